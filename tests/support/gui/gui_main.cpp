@@ -4,11 +4,17 @@
 #include <wx/log.h>
 
 #include "../assert_capture.h"
+#include "zel/shell/gui/app.h"
 
 namespace {
-class TestApp : public wxApp {
+// The application object of the tests: App::get() works, but no main frame, splash or
+// command-line files; each test builds the windows it needs.
+class TestApp : public zel::App {
 public:
-    bool OnInit() override { return true; }
+    bool OnInit() override {
+        zel::setSettingsProvider([this] { return settings_; });
+        return true;
+    }
 };
 } // namespace
 

@@ -1,13 +1,60 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include <wx/app.h>
+#include <wx/intl.h>
+#include <wx/string.h>
+
+#include "zel/shell/current_settings.h"
+#include "zel/shell/settings.h"
+
+class wxFileConfig;
+class wxCmdLineParser;
 
 namespace zel {
 
-// The application object. Until the main frame exists it shows a plain window.
+class MainFrame;
+
+// The application object: owner of the configuration, the current settings and the main frame.
+// Every part of the program reads the settings through App::get().settings() and changes them
+// through setSettings(), which replaces the record whole.
 class App : public wxApp {
 public:
+    App();
+    ~App() override;
+
+    static App& get();
+
+    SettingsPtr settings() const { return settings_; }
+    // Makes a copy current, repaints the main frame and writes it into the configuration.
+    void setSettings(const Settings& s);
+    // Moves (or puts) the path to the front of the recent files and rebuilds the File menus.
+    void addRecentFile(const wxString& path);
+    std::optional<WindowRect> windowRect(const wxString& key) const;
+    const std::vector<wxString>& languages() const { return languages_; }
+    std::optional<std::vector<int>> columnWidths(const wxString& key) const;
+    void setColumnWidths(const wxString& key, std::vector<int> widths);
+    MainFrame* mainFrame() const { return mainFrame_; }
+    wxFileConfig* config() const { return config_.get(); }
+    const std::vector<wxString>& commandLineFiles() const { return commandLineFiles_; }
+
     bool OnInit() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    int OnExit() override;
+
+protected:
+    std::shared_ptr<wxFileConfig> config_;
+    SettingsPtr settings_ = std::make_shared<const Settings>();
+    std::vector<wxString> languages_{"en"};
+    std::unique_ptr<wxLocale> locale_;
+    std::map<wxString, std::vector<int>> columnWidths_;
+    MainFrame* mainFrame_ = nullptr;
+    std::vector<wxString> commandLineFiles_;
 };
 
 } // namespace zel
