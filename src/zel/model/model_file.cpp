@@ -521,8 +521,12 @@ ModelFileContent parseModelFile(std::string_view text) {
     Json::Value root;
     {
         Json::Reader reader;
-        if (!reader.parse(text.data(), text.data() + text.size(), root, false))
-            throw ModelFileError(reader.getFormattedErrorMessages());
+        if (!reader.parse(text.data(), text.data() + text.size(), root, false)) {
+            std::string errors = reader.getFormattedErrorMessages();
+            while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' '))
+                errors.pop_back();
+            throw ModelFileError(errors);
+        }
     }
     if (!root.isObject())
         fail(_("the file does not hold a model"));
