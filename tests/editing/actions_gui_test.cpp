@@ -78,11 +78,13 @@ protected:
     void SetUp() override {
         frame = new MainFrame();
         frame->Show();
+        frame->prompts.reallyClose = [](wxWindow*) { return int(wxID_NO); };
         view = new MeshView(frame, makeMeshDocument("test", std::nullopt, "New", model()));
-        view->Show();
+        frame->addView(view);
         wxYield();
     }
     void TearDown() override {
+        frame->closeAll();
         frame->Destroy();
         wxYield();
     }

@@ -13,6 +13,8 @@
 #include "zel/display/gui/draw_ctx.h"
 #include "zel/display/gui/scene.h"
 #include "zel/editing/gui/action.h"
+#include "zel/editing/gui/add_dirs_action.h"
+#include "zel/editing/gui/remove_action.h"
 #include "zel/editing/number_format.h"
 #include "zel/model/model_file.h"
 #include "zel/model/strings.h"
@@ -80,6 +82,14 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
         canvas_->autoscale(shownModel());
         canvas_->Refresh();
     });
+    // Editing commands build on what the window shows: the preview of a running action, if any.
+    bindCommand(cmd::DELETE_VERTICES,
+                [this] { startAction(std::make_shared<RemoveVerticesAction>(this, shownModel())); });
+    bindCommand(cmd::DELETE_EDGES,
+                [this] { startAction(std::make_shared<RemoveEdgesAction>(this, shownModel())); });
+    bindCommand(cmd::DELETE_DIRS,
+                [this] { startAction(std::make_shared<RemoveDirsAction>(this, shownModel())); });
+    bindCommand(cmd::ADD_DIRS, [this] { startAction(std::make_shared<AddDirsAction>(this, shownModel())); });
     for (const auto& f : flagControls) {
         for (int id : {f.menuId, f.toolId}) {
             Bind(wxEVT_MENU, [this, id](wxCommandEvent& e) { setFlag(id, e.IsChecked()); }, id);
