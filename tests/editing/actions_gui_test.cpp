@@ -12,6 +12,7 @@
 #include <wx/weakref.h>
 
 #include "support/assert_capture.h"
+#include "zel/display/gui/draw_ctx.h"
 #include "zel/editing/gui/add_dirs_action.h"
 #include "zel/editing/gui/instant_action.h"
 #include "zel/editing/gui/remove_action.h"
@@ -100,6 +101,45 @@ protected:
     MainFrame* frame = nullptr;
     MeshView* view = nullptr;
 };
+
+// Counts the pens drawn in one colour.
+class PenCounter : public DrawCtx {
+public:
+    PenCounter(Project p, Color color) : DrawCtx(std::move(p), wxFont()), color_(color) {}
+    int count = 0;
+    void setPen(Color c) override { count += c == color_; }
+    void setPen(Color c, int) override { count += c == color_; }
+    void clearPen() override {}
+    void setBrush(Color) override {}
+    void clearBrush() override {}
+    void setTextColor(Color) override {}
+    void setScaledFont(Color, double) override {}
+    void drawLine(float, float, float, float) override {}
+    void drawEllipse(float, float, float, float) override {}
+    void drawText(const wxString&, float, float) override {}
+    void drawRectangle(float, float, float, float) override {}
+    void drawBitmap(const wxBitmap&, float, float) override {}
+    std::shared_ptr<DrawCtx> createForDc(wxMemoryDC&) const override { return nullptr; }
+    void pushState() override {}
+    void popState() override {}
+    void clip(float, float, float, float) override {}
+    void translate(float, float) override {}
+    std::vector<float> partialTextExtents(const wxString& text) override {
+        return std::vector<float>(text.length(), 0.0f);
+    }
+
+private:
+    Color color_;
+};
+
+// The model seen with the default camera on a 400 by 400 pixel area.
+Project projection(const EditorMesh& mesh) {
+    Project p;
+    p.width = 400;
+    p.height = 400;
+    p.matrix = computeViewMatrix(p.camera, mesh);
+    return p;
+}
 
 wxButton* okButton(wxDialog* dialog) { return dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK)); }
 
@@ -398,5 +438,41 @@ TEST_F(Actions, APresetIsConvertedIntoTheUnitOfItsFieldAndShown) {
 
     s.angleUnit = AngleUnit::DEG;
     App::get().setSettings(s);
+    action->reject();
+}
+
+TEST_F(Actions, AddDirectionsTogglesClickedPointsAndBlinksWhatItWillAdd) {
+    command(cmd::ADD_DIRS);
+    auto action = std::dynamic_pointer_cast<AddDirsAction>(view->currentAction());
+    ASSERT_TRUE(action);
+    const Project p = projection(action->base());
+    const auto clickPoint = [&](const char* name) {
+        for (const Vertex& v : action->base().vertices())
+            if (v.id == name) {
+                const glm::vec2 at = p.project(vertexPosition(v));
+                return action->onClick(p, at.x, at.y, false);
+            }
+        return false;
+    };
+    EXPECT_TRUE(clickPoint("C"));
+    EXPECT_TRUE(clickPoint("A")); // listed: taken off
+    EXPECT_TRUE(clickPoint("A")); // and appended again, after C
+    EXPECT_EQ(action->params().targets, (std::vector<std::string>{"C", "A"}));
+    EXPECT_TRUE(action->onClick(p, -1000, -1000, false)); // nothing there: still handled
+    const EditorMesh preview = action->result();
+    ASSERT_EQ(preview.dirs().size(), 2u);
+    EXPECT_EQ(preview.dirs()[0].vert_id, "C");
+    EXPECT_EQ(preview.dirs()[0].id, 1u);
+
+    // The directions about to be added are drawn in the bright phase only.
+    const Color selected = App::get().settings()->dirSelectColor;
+    PenCounter bright(p, selected), dark(p, selected);
+    action->drawBlinking(bright, true);
+    action->drawBlinking(dark, false);
+    EXPECT_GT(bright.count, 0);
+    EXPECT_EQ(dark.count, 0);
+
+    action->setVertexSelection({"B"});
+    EXPECT_EQ(action->params().targets, std::vector<std::string>{"B"});
     action->reject();
 }
