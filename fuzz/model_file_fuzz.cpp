@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the model file reader. Whatever it accepts must save, and the saved
-// text must read back as the same model and view, and save again to the same bytes.
+// Feeds arbitrary bytes to the model file reader. Whatever it accepts must save as the styled
+// writer would write it, and the saved text must read back as the same model and view, and save
+// again to the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include <json/writer.h>
 #include <wx/debug.h>
 #include <wx/log.h>
 
@@ -31,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // From here on every exception escapes and is reported as a finding.
     const std::string saved = zel::modelFileText(content.model, content.camera, content.windowRect);
+    // The text is written without the library's tree, and must be what its writer makes of it.
+    if (saved != Json::StyledWriter().write(zel::modelFileJson(content.model, content.camera, content.windowRect)))
+        std::abort();
     const zel::ModelFileContent again = zel::parseModelFile(saved);
     if (!(again.model == content.model) || again.camera != content.camera ||
         again.windowRect != content.windowRect)

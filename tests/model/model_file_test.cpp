@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <json/writer.h>
 #include <wx/log.h>
 
 #include "support/assert_capture.h"
@@ -336,6 +337,34 @@ TEST(ModelFile, SavedTextIsPinnedByteForByte) {
     const ModelFileContent c = parseModelFile(readBytes(golden));
     EXPECT_EQ(modelFileText(c.model, c.camera, c.windowRect), text);
     EXPECT_TRUE(none.seen().empty());
+}
+
+TEST(ModelFile, TextIsExactlyWhatTheStyledWriterMakesOfTheTree) {
+    const std::string texts[] = {
+        "plain", "a\"b\\c/d", "\b\f\n\r\t", std::string("nul\0x", 5), "\x01\x1f\x7f",
+        "\xC2\xB5 \xE2\x82\xAC", "\xF0\x9D\x84\x9E", "\xEF\xBF\xBF", "\xF4\x8F\xBF\xBF",
+        // Not UTF-8 (only made by code, never by loading): still the library's bytes.
+        "\xFF", "\xE4" "ab", "x\xC3", "\xED\xA0\x80", "\xF8\x88\x80\x80\x80",
+    };
+    const double numbers[] = {1e-7, 1e20, -0.0, 5e-324, 1.7976931348623157e308, 100, 0.1, 123456789012345678.0, -2.5};
+    VertexList vertices;
+    AnimFreqList freqs;
+    unsigned id = 1;
+    for (const std::string& t : texts) {
+        const double x = numbers[id % std::size(numbers)];
+        vertices.push_back(Vertex{t, {x, LengthUnit::MILS}, {-x, static_cast<LengthUnit>(9)}, {x, LengthUnit::YD}, Color{255, 0, 7}});
+        freqs.push_back(AnimFreq{id++, t, {x + 1, FrequencyUnit::CPS}, static_cast<AmplitudeType>(id % 4), {}});
+    }
+    freqs[0].phasors[0] = Phasor{Angle{1e300, AngleUnit::GRAD}, std::make_shared<const VelocityAmp>(Velocity{1, VelocityUnit::IPS})};
+    freqs[0].phasors[4294967295u] = Phasor{};
+    const EditorMesh model = test::sampleModel().vertices(vertices).animFreqs(freqs);
+    const Camera camera{-0.0, 1e-300, 3, 4, 5};
+    const WindowRect rect{-2147483647 - 1, 2147483647, 0, -1, false};
+    for (const EditorMesh& m : {model, test::sampleModel(), EditorMesh()}) {
+        EXPECT_EQ(modelFileText(m, camera, rect), Json::StyledWriter().write(modelFileJson(m, camera, rect)));
+        EXPECT_EQ(modelFileText(m, std::nullopt, std::nullopt),
+                  Json::StyledWriter().write(modelFileJson(m, std::nullopt, std::nullopt)));
+    }
 }
 
 TEST(ModelFile, RoundTripKeepsOrderAndEveryUnit) {
