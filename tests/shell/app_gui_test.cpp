@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 
+#include <wx/cmdline.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
@@ -45,9 +46,27 @@ protected:
     }
 };
 
-TEST_F(AppTest, TheConfigurationLivesInTheUsersConfigurationFolder) {
+TEST_F(AppTest, TheConfigurationLivesInTheUsersConfigurationFolderWhichIsMadeWhenMissing) {
+    TestApp& app = TestApp::get();
     EXPECT_EQ(wxFileName(TestApp::userConfigPath()).GetFullPath(),
-              wxFileName(TestApp::get().configDir(), "zel.ini").GetFullPath());
+              wxFileName(app.configDir(), "zel.ini").GetFullPath());
+
+    const wxString nested = app.configDir() + "/not/yet";
+    wxSetEnv("XDG_CONFIG_HOME", nested);
+    const wxString path = TestApp::userConfigPath();
+    wxSetEnv("XDG_CONFIG_HOME", app.configDir());
+    EXPECT_EQ(wxFileName(path).GetFullPath(), wxFileName(nested, "zel.ini").GetFullPath());
+    EXPECT_TRUE(wxDirExists(nested));
+}
+
+TEST_F(AppTest, TheCommandLineNamesModelFilesInOrder) {
+    TestApp& app = TestApp::get();
+    const char* argv[] = {"zel", "/m/b.zel", "/m/a.zel", "-", "/m/b.zel"};
+    wxCmdLineParser parser(static_cast<int>(std::size(argv)), const_cast<char**>(argv));
+    app.OnInitCmdLine(parser);
+    ASSERT_EQ(parser.Parse(false), 0);
+    ASSERT_TRUE(app.OnCmdLineParsed(parser));
+    EXPECT_EQ(app.commandLineFiles(), (std::vector<wxString>{"/m/b.zel", "/m/a.zel", "-", "/m/b.zel"}));
 }
 
 TEST_F(AppTest, SettingsReachTheFileAtExit) {

@@ -21,6 +21,9 @@ public:
 
     using App::addImageHandlers;
     using App::installTranslations;
+    using App::OnCmdLineParsed;
+    using App::OnInitCmdLine;
+    using App::openCommandLineFiles;
     using App::openConfig;
     using App::setUpLanguage;
     using App::userConfigPath;

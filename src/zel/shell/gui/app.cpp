@@ -77,8 +77,7 @@ bool App::OnInit() {
     splash->CentreOnParent();
     splash->Show();
 
-    for (const wxString& f : commandLineFiles_)
-        mainFrame_->openFile(f);
+    openCommandLineFiles();
     return true;
 }
 
@@ -158,6 +157,13 @@ void App::addImageHandlers() {
         wxImage::AddHandler(new wxPNGHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
         wxImage::AddHandler(new wxGIFHandler);
+}
+
+void App::openCommandLineFiles() {
+    if (!mainFrame_)
+        return;
+    for (const wxString& f : commandLineFiles_)
+        mainFrame_->openFile(f);
 }
 
 void App::writeConfig() {

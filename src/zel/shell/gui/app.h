@@ -65,6 +65,9 @@ protected:
     void installTranslations(wxLanguage language);
     // The PNG handler for the pictures and screenshots, the GIF handler for captured animations.
     static void addImageHandlers();
+    // Opens the files named on the command line in their order; one that fails to load has
+    // reported why and the next is tried.
+    void openCommandLineFiles();
     // Puts the settings in force into the configuration and writes the file.
     void writeConfig();
 
