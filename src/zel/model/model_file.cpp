@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <json/reader.h>
-#include <json/writer.h>
 #include <wx/log.h>
 #include <wx/translation.h>
 
@@ -394,66 +393,6 @@ void checkNesting(std::string_view text) {
     }
 }
 
-// --- Writing -------------------------------------------------------------------------------
-
-// Keys and unit names live as long as the program: the tree points at them instead of copying.
-using Key = Json::StaticString;
-const Key K_VERTICES("vertices"), K_EDGES("edges"), K_DIRS("dirs"), K_ANIM_FREQS("anim_freqs"),
-    K_CAMERA("camera"), K_WIN_RECT("win_rect"), K_ID("id"), K_X("x"), K_Y("y"), K_Z("z"),
-    K_COLOR("color"), K_A("a"), K_B("b"), K_THICKNESS("thickness"), K_VERT_ID("vert_id"),
-    K_AZIM("azim"), K_ELEV("elev"), K_ANIM_SET_ID("anim_set_id"), K_FREQ("freq"),
-    K_AMP_TYPE("amp_type"), K_PHASORS("phasors"), K_DIR_ID("dir_id"), K_PHASE("phase"),
-    K_AMP_ACC("amp_acc"), K_AMP_VEL("amp_vel"), K_AMP_DISP("amp_disp"), K_U("u"), K_V("v"),
-    K_AZIMUTH("azimuth"), K_ELEVATION("elevation"), K_SCALE("scale"), K_SHIFT_X("shift_x"),
-    K_SHIFT_Y("shift_y"), K_WIDTH("width"), K_HEIGHT("height"), K_MAXIMIZED("maximized");
-
-// JSON has no infinity: the writer would put out a number that no reader accepts, and the
-// whole file would be lost on the next load.
-double finite(double v) {
-    if (!std::isfinite(v))
-        fail(_("the model holds a value that is not a finite number"));
-    return v;
-}
-
-template <class U> Json::Value quantJson(const Quant<U>& q) {
-    Json::Value o(Json::objectValue);
-    o[K_U] = Json::Value(Key(isValidUnit(q.unit) ? UnitTable<U>::rows[static_cast<std::size_t>(q.unit)].fileName : ""));
-    o[K_V] = finite(q.value);
-    return o;
-}
-
-void putColor(Json::Value& o, const std::optional<Color>& c) {
-    if (!c)
-        return;
-    Json::Value a(Json::arrayValue);
-    a.append(Json::Value(static_cast<int>(c->r)));
-    a.append(Json::Value(static_cast<int>(c->g)));
-    a.append(Json::Value(static_cast<int>(c->b)));
-    o[K_COLOR] = std::move(a);
-}
-
-Json::Value amplitudeTypeJson(AmplitudeType t) {
-    const char* name = amplitudeTypeFileName(t);
-    return name[0] ? Json::Value(Key(name)) : Json::Value(Json::nullValue);
-}
-
-Json::Value phasorJson(unsigned dirId, const Phasor& p, const Frequency& f) {
-    Json::Value o(Json::objectValue);
-    o[K_DIR_ID] = Json::Value(dirId);
-    if (p.phase)
-        o[K_PHASE] = quantJson(*p.phase);
-    if (const auto type = p.amp->type()) {
-        o[K_AMP_TYPE] = amplitudeTypeJson(*type);
-        // An amplitude asked for its own type gives its stored quantity, unit and all.
-        switch (*type) {
-        case AmplitudeType::ACCELERATION: o[K_AMP_ACC] = quantJson(*p.amp->acceleration(f)); break;
-        case AmplitudeType::VELOCITY: o[K_AMP_VEL] = quantJson(*p.amp->velocity(f)); break;
-        case AmplitudeType::DISPLACEMENT: o[K_AMP_DISP] = quantJson(*p.amp->displacement(f)); break;
-        }
-    }
-    return o;
-}
-
 std::string titleOf(const std::string& path) {
     const auto slash = path.rfind('/');
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -564,81 +503,6 @@ ModelFileContent parseModelFile(std::string_view text) {
         }
     }
     return content;
-}
-
-Json::Value modelFileJson(const EditorMesh& model, const std::optional<Camera>& camera,
-                          const std::optional<WindowRect>& windowRect) {
-    Json::Value root(Json::objectValue);
-
-    Json::Value& vertices = root[K_VERTICES] = Json::Value(Json::arrayValue);
-    for (const Vertex& v : model.vertices()) {
-        Json::Value o(Json::objectValue);
-        o[K_ID] = v.id;
-        o[K_X] = quantJson(v.x);
-        o[K_Y] = quantJson(v.y);
-        o[K_Z] = quantJson(v.z);
-        putColor(o, v.color);
-        vertices.append(std::move(o));
-    }
-
-    Json::Value& edges = root[K_EDGES] = Json::Value(Json::arrayValue);
-    for (const Edge& e : model.edges()) {
-        Json::Value o(Json::objectValue);
-        o[K_A] = e.a;
-        o[K_B] = e.b;
-        putColor(o, e.color);
-        if (e.thickness)
-            o[K_THICKNESS] = Json::Value(*e.thickness);
-        edges.append(std::move(o));
-    }
-
-    Json::Value& dirs = root[K_DIRS] = Json::Value(Json::arrayValue);
-    for (const Dir& d : model.dirs()) {
-        Json::Value o(Json::objectValue);
-        o[K_ID] = Json::Value(d.id);
-        o[K_VERT_ID] = d.vert_id;
-        o[K_AZIM] = quantJson(d.azim);
-        o[K_ELEV] = quantJson(d.elev);
-        putColor(o, d.color);
-        dirs.append(std::move(o));
-    }
-
-    Json::Value& freqs = root[K_ANIM_FREQS] = Json::Value(Json::arrayValue);
-    for (const AnimFreq& f : model.animFreqs()) {
-        Json::Value o(Json::objectValue);
-        o[K_ID] = Json::Value(f.id);
-        o[K_ANIM_SET_ID] = f.anim_set_id;
-        o[K_FREQ] = quantJson(f.freq);
-        o[K_AMP_TYPE] = amplitudeTypeJson(f.amp_type);
-        Json::Value& phasors = o[K_PHASORS] = Json::Value(Json::arrayValue);
-        for (const auto& [dirId, p] : f.phasors)
-            phasors.append(phasorJson(dirId, p, f.freq));
-        freqs.append(std::move(o));
-    }
-
-    if (camera) {
-        Json::Value& c = root[K_CAMERA] = Json::Value(Json::objectValue);
-        c[K_AZIMUTH] = finite(camera->azimuth);
-        c[K_ELEVATION] = finite(camera->elevation);
-        c[K_SCALE] = finite(camera->scale);
-        c[K_SHIFT_X] = finite(camera->shiftX);
-        c[K_SHIFT_Y] = finite(camera->shiftY);
-    }
-    if (windowRect) {
-        Json::Value& r = root[K_WIN_RECT] = Json::Value(Json::objectValue);
-        r[K_X] = windowRect->x;
-        r[K_Y] = windowRect->y;
-        r[K_WIDTH] = windowRect->width;
-        r[K_HEIGHT] = windowRect->height;
-        r[K_MAXIMIZED] = windowRect->maximized;
-    }
-    return root;
-}
-
-std::string modelFileText(const EditorMesh& model, const std::optional<Camera>& camera,
-                          const std::optional<WindowRect>& windowRect) {
-    Json::StyledWriter writer;
-    return writer.write(modelFileJson(model, camera, windowRect));
 }
 
 std::optional<DocumentRecord> loadModel(const std::string& path) {

@@ -65,6 +65,8 @@ Project Canvas::getProject() const {
 void Canvas::autoscale(const EditorMesh& mesh) {
     const wxSize size = GetClientSize();
     camera_ = zel::autoscale(camera_, mesh, size.x, size.y);
+    if (!painted_)
+        provisional_ = camera_;
     Refresh();
 }
 
@@ -78,10 +80,19 @@ void Canvas::zoom(int wheelRotation) {
 
 void Canvas::setCamera(const Camera& camera) {
     camera_ = camera;
+    provisional_.reset();
     Refresh();
 }
 
 void Canvas::onPaint() {
+    if (!painted_) {
+        painted_ = true;
+        if (provisional_ && *provisional_ == camera_) {
+            const wxSize size = GetClientSize();
+            camera_ = zel::autoscale(camera_, view_->shownModel(), size.x, size.y);
+        }
+        provisional_.reset();
+    }
     wxBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(toWxColour(currentSettings()->backgroundColor)));
     dc.Clear();

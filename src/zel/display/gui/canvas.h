@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <wx/window.h>
 
 #include "zel/display/camera.h"
@@ -23,7 +25,9 @@ public:
     void draw(wxDC& dc, bool niceAllowed);
     // The projection of the model shown, for the current size, camera, settings and flags.
     Project getProject() const;
-    // Zooms and centres the camera so the model fits.
+    // Zooms and centres the camera so the model fits. Before the first paint the window does not
+    // have its final size yet: the fit is then repeated at the first paint, unless the camera
+    // has been set or moved meanwhile.
     void autoscale(const EditorMesh& mesh);
     // Zooms about the centre of the window by the wheel rotation (120 per notch on most mice).
     void zoom(int wheelRotation);
@@ -42,6 +46,8 @@ private:
     bool rightDown_ = false;
     bool middleDown_ = false;
     Camera camera_;
+    bool painted_ = false;
+    std::optional<Camera> provisional_;
 };
 
 } // namespace zel

@@ -6,54 +6,16 @@
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 
+#include "zel/display/screen_clip.h"
+
 namespace zel {
 
 namespace {
-
-// Device coordinates are held within this range: the DC draws through a fixed-point rasteriser
-// that wraps around beyond about eight million pixels, and a float beyond the int range cannot be
-// converted at all. Nothing this far out is on any screen.
-constexpr double SAFE_LIMIT = 4194304.0;
-
-bool isSafe(double v) { return v >= -SAFE_LIMIT && v <= SAFE_LIMIT; } // false for NaN
 
 // Toward zero, as the integer DC calls expect.
 int truncated(double v) { return static_cast<int>(v); }
 
 wxColour colourOf(Color c) { return wxColour(c.r, c.g, c.b); }
-
-// Cuts the segment to the safe square (Liang-Barsky); false when nothing of it is inside.
-bool clipToSafeSquare(double& x1, double& y1, double& x2, double& y2) {
-    if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2))
-        return false;
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    double t0 = 0.0;
-    double t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x1 + SAFE_LIMIT, SAFE_LIMIT - x1, y1 + SAFE_LIMIT, SAFE_LIMIT - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0)
-                return false;
-            continue;
-        }
-        const double r = q[i] / p[i];
-        if (p[i] < 0.0)
-            t0 = std::max(t0, r);
-        else
-            t1 = std::min(t1, r);
-        if (t0 > t1)
-            return false;
-    }
-    const double sx = x1;
-    const double sy = y1;
-    x1 = sx + t0 * dx;
-    y1 = sy + t0 * dy;
-    x2 = sx + t1 * dx;
-    y2 = sy + t1 * dy;
-    return true;
-}
 
 } // namespace
 
@@ -111,8 +73,7 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
     double ay = static_cast<double>(y1 + originY_);
     double bx = static_cast<double>(x2 + originX_);
     double by = static_cast<double>(y2 + originY_);
-    if (!(isSafe(ax) && isSafe(ay) && isSafe(bx) && isSafe(by)) &&
-        !clipToSafeSquare(ax, ay, bx, by))
+    if (!clipToScreenLimit(ax, ay, bx, by))
         return;
     dc_->DrawLine(truncated(ax), truncated(ay), truncated(bx), truncated(by));
 }
@@ -120,7 +81,9 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
 void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
     const float dx = x + originX_;
     const float dy = y + originY_;
-    if (!(isSafe(dx) && isSafe(dy) && isSafe(w) && isSafe(h)))
+    // Markers are small: one this far out is not on the screen.
+    if (!(withinScreenLimit(dx) && withinScreenLimit(dy) && withinScreenLimit(w) &&
+          withinScreenLimit(h)))
         return;
     dc_->DrawEllipse(truncated(dx), truncated(dy), truncated(w), truncated(h));
 }
@@ -128,23 +91,25 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
 void FastDrawCtx::drawText(const wxString& text, float x, float y) {
     const float dx = x + originX_;
     const float dy = y + originY_;
-    if (!(isSafe(dx) && isSafe(dy)))
+    if (!(withinScreenLimit(dx) && withinScreenLimit(dy)))
         return;
     dc_->DrawText(text, truncated(dx), truncated(dy));
 }
 
 void FastDrawCtx::drawRectangle(float x, float y, float w, float h) {
-    const float dx = x + originX_;
-    const float dy = y + originY_;
-    if (!(isSafe(dx) && isSafe(dy) && isSafe(w) && isSafe(h)))
+    double left = x + originX_;
+    double top = y + originY_;
+    double width = w;
+    double height = h;
+    if (!clipRectToScreenLimit(left, top, width, height))
         return;
-    dc_->DrawRectangle(truncated(dx), truncated(dy), truncated(w), truncated(h));
+    dc_->DrawRectangle(truncated(left), truncated(top), truncated(width), truncated(height));
 }
 
 void FastDrawCtx::drawBitmap(const wxBitmap& bitmap, float x, float y) {
     const float dx = x + originX_;
     const float dy = y + originY_;
-    if (!(isSafe(dx) && isSafe(dy)))
+    if (!(withinScreenLimit(dx) && withinScreenLimit(dy)))
         return;
     dc_->DrawBitmap(bitmap, truncated(dx), truncated(dy), false);
 }
@@ -167,9 +132,16 @@ void FastDrawCtx::popState() {
 }
 
 void FastDrawCtx::clip(float x, float y, float w, float h) {
-    if (!(isSafe(x) && isSafe(y) && isSafe(w) && isSafe(h)))
+    double left = x;
+    double top = y;
+    double width = w;
+    double height = h;
+    if (!clipRectToScreenLimit(left, top, width, height)) {
+        // Nothing of the rectangle is on any screen: nothing may be drawn.
+        dc_->SetClippingRegion(0, 0, 0, 0);
         return;
-    dc_->SetClippingRegion(truncated(x), truncated(y), truncated(w), truncated(h));
+    }
+    dc_->SetClippingRegion(truncated(left), truncated(top), truncated(width), truncated(height));
 }
 
 void FastDrawCtx::translate(float dx, float dy) {

@@ -3,6 +3,7 @@
 #include <wx/dcmemory.h>
 
 #include "zel/display/gui/fast_draw_ctx.h"
+#include "zel/display/screen_clip.h"
 
 namespace zel {
 
@@ -64,20 +65,39 @@ void NiceDrawCtx::setScaledFont(Color c, double factor) {
     selectFont(labelFont.Scaled(static_cast<float>(factor)), c);
 }
 
+// The graphics context rasterises in fixed point too: far-off coordinates are cut or skipped
+// exactly as in the fast context.
 void NiceDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
-    gc_->StrokeLine(x1, y1, x2, y2);
+    double ax = x1;
+    double ay = y1;
+    double bx = x2;
+    double by = y2;
+    if (clipToScreenLimit(ax, ay, bx, by))
+        gc_->StrokeLine(ax, ay, bx, by);
 }
 
-void NiceDrawCtx::drawEllipse(float x, float y, float w, float h) { gc_->DrawEllipse(x, y, w, h); }
+void NiceDrawCtx::drawEllipse(float x, float y, float w, float h) {
+    if (withinScreenLimit(x) && withinScreenLimit(y) && withinScreenLimit(w) && withinScreenLimit(h))
+        gc_->DrawEllipse(x, y, w, h);
+}
 
-void NiceDrawCtx::drawText(const wxString& text, float x, float y) { gc_->DrawText(text, x, y); }
+void NiceDrawCtx::drawText(const wxString& text, float x, float y) {
+    if (withinScreenLimit(x) && withinScreenLimit(y))
+        gc_->DrawText(text, x, y);
+}
 
 void NiceDrawCtx::drawRectangle(float x, float y, float w, float h) {
-    gc_->DrawRectangle(x, y, w, h);
+    double left = x;
+    double top = y;
+    double width = w;
+    double height = h;
+    if (clipRectToScreenLimit(left, top, width, height))
+        gc_->DrawRectangle(left, top, width, height);
 }
 
 void NiceDrawCtx::drawBitmap(const wxBitmap& bitmap, float x, float y) {
-    gc_->DrawBitmap(bitmap, x, y, bitmap.GetWidth(), bitmap.GetHeight());
+    if (withinScreenLimit(x) && withinScreenLimit(y))
+        gc_->DrawBitmap(bitmap, x, y, bitmap.GetWidth(), bitmap.GetHeight());
 }
 
 std::shared_ptr<DrawCtx> NiceDrawCtx::createForDc(wxMemoryDC& dc) const {
@@ -93,7 +113,15 @@ void NiceDrawCtx::pushState() { gc_->PushState(); }
 
 void NiceDrawCtx::popState() { gc_->PopState(); }
 
-void NiceDrawCtx::clip(float x, float y, float w, float h) { gc_->Clip(x, y, w, h); }
+void NiceDrawCtx::clip(float x, float y, float w, float h) {
+    double left = x;
+    double top = y;
+    double width = w;
+    double height = h;
+    if (!clipRectToScreenLimit(left, top, width, height))
+        left = top = width = height = 0.0; // nothing of it is on any screen: nothing may be drawn
+    gc_->Clip(left, top, width, height);
+}
 
 void NiceDrawCtx::translate(float dx, float dy) { gc_->Translate(dx, dy); }
 

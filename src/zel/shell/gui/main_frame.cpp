@@ -71,18 +71,25 @@ public:
         wxWindow* selected = GetCurrentPage();
         for (size_t i = 1; i < n; ++i)
             Split(i, direction);
-        // Give every row the same share of the frame.
+        // Split docks every new row at the edge of the frame; the rows are renumbered so the
+        // pages keep their order from the middle one outwards (row 0 lies at the edge), each with
+        // the same share of the frame.
         const wxSize client = GetClientSize();
         const int share = direction == wxRIGHT ? client.x / static_cast<int>(n)
                                                : client.y / static_cast<int>(n);
-        wxAuiPaneInfoArray& panes = m_mgr.GetAllPanes();
-        for (size_t i = 0; i < panes.GetCount(); ++i) {
-            if (panes[i].name == "dummy" || panes[i].dock_direction == wxAUI_DOCK_CENTER)
+        for (size_t i = 1; i < n; ++i) {
+            wxAuiTabCtrl* tabs = nullptr;
+            int index = 0;
+            if (!FindTab(GetPage(i), &tabs, &index))
                 continue;
+            wxAuiPaneInfo& pane = m_mgr.GetPane(GetTabFrameFromTabCtrl(tabs));
+            if (!pane.IsOk())
+                continue;
+            pane.Layer(0).Row(static_cast<int>(n - 1 - i)).Position(0);
             if (direction == wxRIGHT)
-                panes[i].BestSize(share, client.y).Row(0).Layer(0);
+                pane.BestSize(share, client.y);
             else
-                panes[i].BestSize(client.x, share).Row(0).Layer(0);
+                pane.BestSize(client.x, share);
         }
         m_mgr.Update();
         if (selected)
