@@ -64,6 +64,9 @@ public:
             return string("NaN");
         if (std::isinf(v))
             return string(v > 0 ? "Infinity" : "-Infinity");
+        // "-0" would read back as the integer 0 in most readers.
+        if (v == 0.0 && std::signbit(v))
+            return raw("-0.0");
         char text[32];
         const auto res = std::to_chars(text, text + sizeof text, v);
         return raw(std::string_view(text, static_cast<std::size_t>(res.ptr - text)));
