@@ -125,8 +125,12 @@ TEST(MeasurementRecords, DropsAHeaderThatReachesTheEndOfTheFile) {
     const std::string header = Rec{.channel = 6}.header();
     EXPECT_TRUE(records("").empty());
     EXPECT_TRUE(records(header.substr(0, 130)).empty());
-    // A whole header without blocks or data is a whole record.
+    // A whole header without blocks or data is a whole record; one that announces data the file
+    // does not have is dropped.
     EXPECT_EQ(channels(records(header)), (std::vector<std::uint32_t>{6}));
+    EXPECT_TRUE(records(Rec{.channel = 6, .dataLength = 16}.header()).empty());
+    EXPECT_EQ(channels(records(threeRecords() + Rec{.channel = 6, .dataLength = 16}.header())),
+              (std::vector<std::uint32_t>{1, 2, 3}));
 }
 
 TEST(MeasurementRecords, KeepsARecordCutShortWithZerosAndEndsAfterIt) {

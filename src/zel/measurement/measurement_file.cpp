@@ -95,6 +95,10 @@ std::vector<MeasurementRecord> readMeasurementRecords(const ByteSlice& bytes) {
         MeasurementRecord record;
         record.header = parseHeader(ByteReader(in.takeUpTo(RECORD_HEADER_SIZE)));
         const RecordHeader& h = record.header;
+        // A header that ends the file but announces blocks or data has nothing of its own to
+        // give; taking it would make up a record of zeros.
+        if (in.atEnd() && (h.hasBlockA || h.hasBlockB || h.hasBlockC || h.dataLength > 0))
+            break;
         bool complete = true;
         for (auto [present, block] : {std::pair{h.hasBlockA, &record.blockA},
                                       std::pair{h.hasBlockB, &record.blockB},

@@ -57,9 +57,10 @@ constexpr std::size_t RECORD_HEADER_SIZE = 131;
 constexpr std::uint32_t MAX_BLOCK_LENGTH = 100000;
 constexpr std::uint32_t MAX_DATA_LENGTH = 100000000;
 
-// The records at the start of bytes. Reading ends at the end of the bytes, at a header the bytes
-// cannot complete (dropped), at a record over a limit or with a block length below 4 (dropped,
-// the records before it kept), or after a record cut short (kept, zeros for the missing bytes).
+// The records at the start of bytes. Reading ends at the end of the bytes; at a header the bytes
+// cannot complete, or that ends them but announces blocks or data (dropped); at a record over a
+// limit or with a block length below 4 or cut off (dropped, the records before it kept); or after
+// a record whose blocks or data are cut short (kept, zeros for the missing bytes).
 std::vector<MeasurementRecord> readMeasurementRecords(const ByteSlice& bytes);
 
 // The records and kind of a file's bytes, or why they cannot be used.
