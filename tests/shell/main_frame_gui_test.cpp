@@ -4,6 +4,7 @@
 #include <wx/wfstream.h>
 
 #include "frame_fixture.h"
+#include "zel/shell/gui/about_dialog.h"
 #include "zel/shell/gui/menus.h"
 
 using namespace zel;
@@ -256,4 +257,27 @@ TEST_F(MainFrameTest, ExportedSettingsImportBack) {
     EXPECT_EQ(back->lengthUnit, LengthUnit::MM);
     EXPECT_EQ(back->recentFiles, s.recentFiles);
     EXPECT_EQ(frame->fileMenu()->FindItem(cmd::RECENT_FIRST)->GetItemLabel(), "a.zel");
+}
+
+TEST_F(MainFrameTest, AboutIsModelessAndAnEarlierOneMakesWayForTheNewOne) {
+    const auto aboutBoxes = [] {
+        std::vector<AboutDialog*> found;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* a = dynamic_cast<AboutDialog*>(w); a && !a->IsBeingDeleted())
+                found.push_back(a);
+        return found;
+    };
+    command(wxID_ABOUT);
+    pump();
+    auto boxes = aboutBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0]->IsShown());
+    EXPECT_FALSE(boxes[0]->IsModal());
+    EXPECT_FALSE(boxes[0]->splashTimerRunning());
+
+    command(wxID_ABOUT);
+    pump();
+    boxes = aboutBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0]->IsShown());
 }

@@ -14,6 +14,7 @@
 #include "zel/editing/gui/window_geometry.h"
 #include "zel/model/model_file.h"
 #include "zel/model/strings.h"
+#include "zel/shell/gui/about_dialog.h"
 #include "zel/shell/gui/app.h"
 #include "zel/shell/gui/menus.h"
 #include "zel/shell/gui/mesh_view.h"
@@ -264,7 +265,13 @@ void MainFrame::exportSettings() {
         wxLogError(_("Could not write the settings to %s."), *path);
 }
 
-void MainFrame::showAbout() {}
+void MainFrame::showAbout() {
+    if (aboutDialog_)
+        aboutDialog_->Destroy();
+    aboutDialog_ = new AboutDialog(this, false);
+    aboutDialog_->CentreOnParent();
+    aboutDialog_->Show();
+}
 
 void MainFrame::onClose(wxCloseEvent& e) {
     if (e.CanVeto()) {
