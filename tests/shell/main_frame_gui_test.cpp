@@ -281,3 +281,20 @@ TEST_F(MainFrameTest, AboutIsModelessAndAnEarlierOneMakesWayForTheNewOne) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0]->IsShown());
 }
+
+TEST_F(MainFrameTest, AFrameDestroyedWithModelsInsideTakesThemAlongWithoutAsking) {
+    auto* other = new MainFrame;
+    other->prompts = frame->prompts;
+    other->Show();
+    other->newModel();
+    other->newModel();
+    MeshView* modified = other->views().back();
+    modified->commitState("Move", modified->document().model.pivot({Length(1, LengthUnit::M), {}, {}}));
+    auto running = std::make_shared<ScriptedAction>(modified, modified->document().model, "Busy");
+    modified->startAction(running);
+    pump();
+    other->Destroy();
+    pump();
+    EXPECT_TRUE(closeQuestions.empty());
+    EXPECT_EQ(running->state(), Action::State::DEINITIALIZED);
+}

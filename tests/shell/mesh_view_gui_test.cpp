@@ -328,3 +328,20 @@ TEST_F(MeshViewTest, TheHoverTextNamesThePointInTheLengthUnitOfTheSettings) {
     EXPECT_EQ(v->hoverText(p, at.x + 1, at.y), wxString("Point 2: (-1000 1000 0) [mm]"));
     EXPECT_EQ(v->hoverText(p, 1, 1), std::nullopt);
 }
+
+TEST_F(MeshViewTest, TheMarksOfABlinkingActionAlternateTwiceASecond) {
+    auto blinking = std::make_shared<ScriptedAction>(v, v->document().model, "Mark");
+    blinking->blinks = true;
+    v->startAction(blinking);
+    // Over 1.3 seconds the 500 ms timer ticks twice or three times, each tick a repaint in the
+    // other phase.
+    const wxLongLong end = wxGetLocalTimeMillis() + 1300;
+    while (wxGetLocalTimeMillis() < end) {
+        wxMilliSleep(20);
+        pump();
+    }
+    ASSERT_GE(blinking->phases.size(), 2u);
+    EXPECT_NE(std::count(blinking->phases.begin(), blinking->phases.end(), true), 0);
+    EXPECT_NE(std::count(blinking->phases.begin(), blinking->phases.end(), false), 0);
+    blinking->reject();
+}

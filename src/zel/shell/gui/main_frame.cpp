@@ -141,7 +141,19 @@ MainFrame::MainFrame() {
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onClose, this);
 }
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame() {
+    // Model windows still inside (the frame destroyed without being closed) go first, while the
+    // frame they report to on their way out is still whole. The frame shows its own menu bar
+    // again before any of theirs is deleted.
+    SetChildMenuBar(nullptr);
+    if (wxAuiMDIClientWindow* notebook = GetClientWindow()) {
+        while (notebook->GetPageCount() > 0) {
+            delete notebook->GetPage(0);
+            SetChildMenuBar(nullptr);
+        }
+    }
+    views_.clear();
+}
 
 wxAuiMDIClientWindow* MainFrame::OnCreateClient() {
     m_pClientWindow = new ModelNotebook(this);

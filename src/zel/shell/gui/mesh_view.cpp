@@ -105,14 +105,10 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
 
 MeshView::~MeshView() {
     blinkTimer_.Stop();
-    if (currentAction_) {
-        // A window destroyed without closing (the application ends) still lets its action go.
-        const auto action = std::move(currentAction_);
-        if (action->state() != Action::State::ACCEPTED)
-            action->reject();
-        else
-            action->deinitialize();
-    }
+    mainFrame_->removeView(this);
+    // A window destroyed without being closed (its frame went) still lets its action go.
+    if (const auto action = currentAction_)
+        action->reject();
 }
 
 void MeshView::buildMenuBar() {
