@@ -8,10 +8,12 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/sstream.h>
+#include <wx/mstream.h>
 #include <wx/wfstream.h>
 
 #include "zel/display/gui/canvas.h"
 #include "zel/editing/gui/window_geometry.h"
+#include "zel/model/atomic_file.h"
 #include "zel/model/model_file.h"
 #include "zel/model/strings.h"
 #include "zel/shell/gui/about_dialog.h"
@@ -272,9 +274,14 @@ void MainFrame::exportSettings() {
     wxStringInputStream nothing(wxString{});
     wxFileConfig config(nothing);
     writeSettings(config, *App::get().settings());
-    wxFileOutputStream out(*path);
-    if (!out.IsOk() || !config.Save(out) || !out.Close())
+    wxMemoryOutputStream text;
+    config.Save(text);
+    const auto* bytes = static_cast<const char*>(text.GetOutputStreamBuffer()->GetBufferStart());
+    if (const auto failure = writeFileAtomically(
+            toUtf8(*path), std::string_view(bytes, static_cast<std::size_t>(text.GetLength())))) {
         wxLogError(_("Could not write the settings to %s."), *path);
+        wxLogError("%s", *failure);
+    }
 }
 
 void MainFrame::showAbout() {

@@ -5,7 +5,9 @@
 
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/mstream.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -14,6 +16,7 @@
 #include "zel/display/gui/scene.h"
 #include "zel/editing/gui/action.h"
 #include "zel/editing/number_format.h"
+#include "zel/model/atomic_file.h"
 #include "zel/model/model_file.h"
 #include "zel/model/strings.h"
 #include "zel/shell/gui/app.h"
@@ -453,7 +456,14 @@ void MeshView::takeScreenshot() {
     Settings s = *settings;
     s.lastScreenshotSaveDir = wxFileName(*path).GetPath();
     App::get().setSettings(s);
-    image.SaveFile(*path, wxBITMAP_TYPE_PNG);
+    // Written whole or not at all: a failed write keeps an older picture of that name.
+    wxMemoryOutputStream png;
+    if (!image.SaveFile(png, wxBITMAP_TYPE_PNG))
+        return; // the image handler has said why
+    const auto* bytes = static_cast<const char*>(png.GetOutputStreamBuffer()->GetBufferStart());
+    if (const auto failure = writeFileAtomically(
+            toUtf8(*path), std::string_view(bytes, static_cast<std::size_t>(png.GetLength()))))
+        wxLogError("%s", *failure);
 }
 
 bool MeshView::queryClose() {
