@@ -345,3 +345,14 @@ TEST_F(MeshViewTest, TheMarksOfABlinkingActionAlternateTwiceASecond) {
     EXPECT_NE(std::count(blinking->phases.begin(), blinking->phases.end(), false), 0);
     blinking->reject();
 }
+
+TEST_F(MeshViewTest, PlayTurnsIntoPauseWhileTheAnimationPlays) {
+    v->setAnimationControls(true, true, true);
+    EXPECT_EQ(label(v->GetMenuBar(), cmd::PLAY), "&Pause\tSpace");
+    EXPECT_EQ(v->toolBar()->GetToolShortHelp(cmd::PLAY), "Pause");
+    v->setAnimationControls(true, false, false);
+    EXPECT_EQ(label(v->GetMenuBar(), cmd::PLAY), "&Play\tSpace");
+    EXPECT_EQ(v->toolBar()->GetToolShortHelp(cmd::PLAY), "Play");
+    // Until the animation window is there, its commands stay disabled whatever it reports.
+    EXPECT_FALSE(v->GetMenuBar()->IsEnabled(cmd::PLAY));
+}

@@ -197,6 +197,16 @@ void MeshView::showToolbar(bool show) {
     Layout();
 }
 
+void MeshView::setAnimationControls(bool playEnabled, bool playing, bool stopEnabled) {
+    enableCommand(cmd::PLAY, playEnabled);
+    enableCommand(cmd::STOP, stopEnabled);
+    const char* bitmap = playing ? "animate_pause" : "animate_play";
+    const wxString help = playing ? _("Pause") : _("Play");
+    toolBar_->SetToolNormalBitmap(cmd::PLAY, resourceBitmapBundle(bitmap, toolSize));
+    toolBar_->SetToolShortHelp(cmd::PLAY, help);
+    GetMenuBar()->SetLabel(cmd::PLAY, playing ? _("&Pause\tSpace") : _("&Play\tSpace"));
+}
+
 void MeshView::startAction(std::shared_ptr<Action> action) {
     if (currentAction_) {
         // The new command builds on what the user did so far: the running action is kept.
