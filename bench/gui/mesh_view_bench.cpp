@@ -23,15 +23,21 @@ EditorMesh gridModel(int n) {
     const auto name = [n](int i, int j) { return std::to_string(i * n + j + 1); };
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            vs.push_back({name(i, j), Length(i * 0.1, LengthUnit::M), Length(j * 0.1, LengthUnit::M),
-                          Length(0.05 * std::sin(i * 0.2) * std::cos(j * 0.3), LengthUnit::M), {}});
+            vs.push_back({name(i, j),
+                          Length(i * 0.1, LengthUnit::M),
+                          Length(j * 0.1, LengthUnit::M),
+                          Length(0.05 * std::sin(i * 0.2) * std::cos(j * 0.3), LengthUnit::M),
+                          {}});
             if (i > 0)
                 es.push_back({name(i - 1, j), name(i, j), {}, {}});
             if (j > 0)
                 es.push_back({name(i, j - 1), name(i, j), {}, {}});
             if ((i * n + j) % 10 == 0)
-                ds.push_back({static_cast<unsigned>(ds.size() + 1), name(i, j),
-                              Angle(0, AngleUnit::DEG), Angle(90, AngleUnit::DEG), {}});
+                ds.push_back({static_cast<unsigned>(ds.size() + 1),
+                              name(i, j),
+                              Angle(0, AngleUnit::DEG),
+                              Angle(90, AngleUnit::DEG),
+                              {}});
         }
     }
     return EditorMesh().vertices(vs).edges(es).dirs(ds);
@@ -42,7 +48,8 @@ struct Window {
         frame = new MainFrame;
         frame->SetSize(1100, 800);
         frame->Show();
-        view = new MeshView(frame, makeMeshDocument("grid", std::nullopt, "New model", gridModel(n)));
+        view =
+            new MeshView(frame, makeMeshDocument("grid", std::nullopt, "New model", gridModel(n)));
         frame->addView(view);
         wxYield();
         view->canvas()->autoscale(view->document().model);
@@ -71,8 +78,12 @@ void paint(benchmark::State& state, Settings::RenderStyle style) {
     state.SetLabel(std::to_string(state.range(0) * state.range(0)) + " points");
 }
 
-void BM_PaintFast(benchmark::State& state) { paint(state, Settings::RenderStyle::FAST); }
-void BM_PaintNice(benchmark::State& state) { paint(state, Settings::RenderStyle::NICE); }
+void BM_PaintFast(benchmark::State& state) {
+    paint(state, Settings::RenderStyle::FAST);
+}
+void BM_PaintNice(benchmark::State& state) {
+    paint(state, Settings::RenderStyle::NICE);
+}
 
 // What the canvas does for every motion of the mouse: a projection and the tooltip's pick.
 void BM_HoverTooltip(benchmark::State& state) {
@@ -90,7 +101,8 @@ void BM_HoverTooltip(benchmark::State& state) {
 void BM_ClickSelect(benchmark::State& state) {
     Window w(static_cast<int>(state.range(0)));
     const Project p = w.view->canvas()->getProject();
-    const glm::vec2 at = p.project(vertexPosition(w.view->document().model.vertices()[12345 % w.view->document().model.vertices().size()]));
+    const glm::vec2 at = p.project(vertexPosition(
+        w.view->document().model.vertices()[12345 % w.view->document().model.vertices().size()]));
     for (auto _ : state)
         w.view->onCanvasClick(p, at.x, at.y, true);
 }

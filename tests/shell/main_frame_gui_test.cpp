@@ -207,7 +207,8 @@ TEST_F(MainFrameTest, TileGivesEveryModelAnEqualShareInTheOrderTheyWereOpened) {
         return r;
     };
     // Tiling again after tiling the other way starts from one row of tabs each time.
-    for (int id : {wxID_MDI_WINDOW_TILE_VERT, wxID_MDI_WINDOW_TILE_HORZ, wxID_MDI_WINDOW_TILE_VERT}) {
+    for (int id :
+         {wxID_MDI_WINDOW_TILE_VERT, wxID_MDI_WINDOW_TILE_HORZ, wxID_MDI_WINDOW_TILE_VERT}) {
         command(id);
         pump();
         const auto r = rects();
@@ -289,7 +290,8 @@ TEST_F(MainFrameTest, AFrameDestroyedWithModelsInsideTakesThemAlongWithoutAsking
     other->newModel();
     other->newModel();
     MeshView* modified = other->views().back();
-    modified->commitState("Move", modified->document().model.pivot({Length(1, LengthUnit::M), {}, {}}));
+    modified->commitState("Move",
+                          modified->document().model.pivot({Length(1, LengthUnit::M), {}, {}}));
     auto running = std::make_shared<ScriptedAction>(modified, modified->document().model, "Busy");
     modified->startAction(running);
     pump();

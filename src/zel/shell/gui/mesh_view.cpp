@@ -53,12 +53,14 @@ const FlagControls* flagControlsFor(int id) {
 
 const wxSize toolSize(24, 24);
 
-wxColour toWxColour(Color c) { return wxColour(c.r, c.g, c.b); }
+wxColour toWxColour(Color c) {
+    return wxColour(c.r, c.g, c.b);
+}
 } // namespace
 
 MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
-    : wxAuiMDIChildFrame(mainFrame, wxID_ANY, toWx(document.name), wxDefaultPosition,
-                         wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
+    : wxAuiMDIChildFrame(mainFrame, wxID_ANY, toWx(document.name), wxDefaultPosition, wxDefaultSize,
+                         wxDEFAULT_FRAME_STYLE, "frame"),
       mainFrame_(mainFrame), document_(std::move(document)), blinkTimer_(this) {
     canvas_ = new Canvas(this);
     buildToolBar();
@@ -85,21 +87,26 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     });
     for (const auto& f : flagControls) {
         for (int id : {f.menuId, f.toolId}) {
-            Bind(wxEVT_MENU, [this, id](wxCommandEvent& e) { setFlag(id, e.IsChecked()); }, id);
+            Bind(
+                wxEVT_MENU, [this, id](wxCommandEvent& e) { setFlag(id, e.IsChecked()); }, id);
             boundCommands_.insert(id);
         }
     }
-    Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-        Settings s = *App::get().settings();
-        s.showToolbar = e.IsChecked();
-        App::get().setSettings(s);
-        showToolbar(e.IsChecked());
-    }, cmd::SHOW_TOOLBAR);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& e) {
+            Settings s = *App::get().settings();
+            s.showToolbar = e.IsChecked();
+            App::get().setSettings(s);
+            showToolbar(e.IsChecked());
+        },
+        cmd::SHOW_TOOLBAR);
     boundCommands_.insert(cmd::SHOW_TOOLBAR);
     Bind(wxEVT_CLOSE_WINDOW, &MeshView::onClose, this);
     // The wheel zooms wherever it turns over the window, not only over the canvas.
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { canvas_->zoom(e.GetWheelRotation()); });
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { onBlink(); }, blinkTimer_.GetId());
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { onBlink(); }, blinkTimer_.GetId());
 
     showToolbar(App::get().settings()->showToolbar);
     updateMenus();
@@ -167,7 +174,8 @@ void MeshView::buildToolBar() {
 }
 
 void MeshView::bindCommand(int id, std::function<void()> handler) {
-    Bind(wxEVT_MENU, [handler = std::move(handler)](wxCommandEvent&) { handler(); }, id);
+    Bind(
+        wxEVT_MENU, [handler = std::move(handler)](wxCommandEvent&) { handler(); }, id);
     boundCommands_.insert(id);
 }
 
@@ -363,7 +371,8 @@ void MeshView::updateMenus() {
         enableCommand(id, dirSelection);
     enableCommand(cmd::SELECT_NOTHING, vertexSelection || dirSelection);
     // Commands whose windows come later are shown, and disabled until they are bound.
-    for (int id : {int(cmd::SETTINGS), int(cmd::PLAY), int(cmd::STOP), int(cmd::ANIMATION_CONTROLS)})
+    for (int id :
+         {int(cmd::SETTINGS), int(cmd::PLAY), int(cmd::STOP), int(cmd::ANIMATION_CONTROLS)})
         enableCommand(id, true);
 
     wxMenuBar* bar = GetMenuBar();
@@ -415,9 +424,9 @@ void MeshView::save() {
 
 bool MeshView::saveAs() {
     const SettingsPtr settings = App::get().settings();
-    const auto path = mainFrame_->prompts.chooseFile(
-        this, {_("Save as"), settings->lastSaveDir, toWx(document_.name), modelFileFilter(),
-               wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    const auto path = mainFrame_->prompts.chooseFile(this, {_("Save as"), settings->lastSaveDir,
+                                                            toWx(document_.name), modelFileFilter(),
+                                                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
     if (!path)
         return false;
     Settings s = *settings;
