@@ -45,7 +45,7 @@ void storePlacement(const wxString& key, wxTopLevelWindow* window) {
             return;
         r = normal;
     }
-    app.setSettings(s);
+    app.replaceSettings(s);
 }
 } // namespace
 

@@ -81,10 +81,7 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     bindCommand(cmd::SCREENSHOT, [this] { takeScreenshot(); });
     bindCommand(wxID_UNDO, [this] { undo(); });
     bindCommand(wxID_REDO, [this] { redo(); });
-    bindCommand(cmd::AUTOSCALE, [this] {
-        canvas_->autoscale(shownModel());
-        canvas_->Refresh();
-    });
+    bindCommand(cmd::AUTOSCALE, [this] { canvas_->autoscale(shownModel()); });
     for (const auto& f : flagControls) {
         for (int id : {f.menuId, f.toolId}) {
             Bind(
