@@ -1,6 +1,7 @@
 // zel-tool: model files from scripts and batch jobs, without a display.
 //   zel-tool info MODEL         counts and animation sets of a model, as one JSON object
 //   zel-tool normalize IN OUT   loads IN and saves it to OUT as the application saves a model
+//   zel-tool dump-measurement FILE   the decoded content of a measurement file, as JSON
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -13,6 +14,8 @@
 
 #include "zel/model/editor_mesh.h"
 #include "zel/model/model_file.h"
+
+#include "dump_measurement.h"
 
 namespace {
 
@@ -28,7 +31,8 @@ protected:
 
 int usage() {
     std::fputs("usage: zel-tool info MODEL\n"
-               "       zel-tool normalize IN OUT\n",
+               "       zel-tool normalize IN OUT\n"
+               "       zel-tool dump-measurement FILE\n",
                stderr);
     return 2;
 }
@@ -75,6 +79,8 @@ int normalize(const std::string& in, const std::string& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "dump-measurement")
+        return zel::tool::dumpMeasurement(argc - 2, argv + 2);
     // Records the model drops while loading are expected here, not internal faults.
     wxSetAssertHandler(nullptr);
     wxInitializer wx(argc, argv);
