@@ -218,6 +218,14 @@ void FastDrawCtx::drawText(const wxString& text, float x, float y) {
     if (ix > areaRight_ || iy > areaBottom_)
         return;
     flushLines();
+    // The DC would measure every text once more only to track its bounding box, which doubles
+    // the cost of labels; its graphics context draws the same text directly. Texts of several
+    // lines are laid out by the DC.
+    if (gc_ && dc_->GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT &&
+        text.find('\n') == wxString::npos) {
+        gc_->DrawText(text, ix, iy);
+        return;
+    }
     dc_->DrawText(text, ix, iy);
 }
 
