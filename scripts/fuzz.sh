@@ -13,4 +13,4 @@ corpus="$build/corpus/$harness"
 mkdir -p "$corpus"
 seeds=()
 [ -d "$root/fuzz/corpus/$harness" ] && seeds+=("$root/fuzz/corpus/$harness")
-"$build/$harness" -max_total_time="$seconds" -rss_limit_mb=4096 "$corpus" "${seeds[@]}"
+"$build/fuzz/$harness" -max_total_time="$seconds" -rss_limit_mb=4096 "$corpus" "${seeds[@]}"
