@@ -8,6 +8,7 @@
 
 #include "zel/display/gui/canvas.h"
 #include "zel/model/mesh_document.h"
+#include "zel/shell/current_settings.h"
 #include "zel/shell/gui/app.h"
 #include "zel/shell/gui/main_frame.h"
 #include "zel/shell/gui/mesh_view.h"
@@ -45,6 +46,8 @@ EditorMesh gridModel(int n) {
 
 struct Window {
     explicit Window(int n) {
+        // Other benchmarks put settings of their own in force.
+        setSettingsProvider([] { return App::get().settings(); });
         frame = new MainFrame;
         frame->SetSize(1100, 800);
         frame->Show();

@@ -1,5 +1,6 @@
-// The entry of the drawing benchmarks: a wx application without a main frame of its own, so a
-// benchmark can make the windows it measures. Run under xvfb-run.
+// The entry of the drawing benchmarks: drawing needs a running toolkit (and a display: run under
+// xvfb-run -a). The application object has no main frame of its own, so a benchmark can make the
+// windows it measures.
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/init.h>
@@ -19,6 +20,8 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     wxApp::SetInstance(new BenchApp);
     if (!wxEntryStart(argc, argv))
         return 1;
