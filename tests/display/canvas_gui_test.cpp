@@ -108,8 +108,7 @@ TEST_F(CanvasTest, AFirstPaintAtTheRealSizeRepeatsTheFitButKeepsACameraSetMeanwh
     MeshView* v = view(1);
     pump();
     const wxSize size = v->canvas()->GetClientSize();
-    EXPECT_EQ(v->canvas()->camera(),
-              autoscale(Camera{}, v->document().model, size.x, size.y));
+    EXPECT_EQ(v->canvas()->camera(), autoscale(Camera{}, v->document().model, size.x, size.y));
     // A file with a camera keeps it.
     Camera stored;
     stored.scale = 77;

@@ -1,8 +1,10 @@
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 
 #include "display/display_fixtures.h"
@@ -192,6 +194,57 @@ TEST(FastDrawCtx, TruncatesTowardZeroAfterTheOriginAndClipsWithoutIt) {
     EXPECT_TRUE(isBlack(img, 30, 30));
     EXPECT_TRUE(isBlack(img, 31, 31));
     EXPECT_TRUE(isWhite(img, 32, 30));
+}
+
+// Markers are copied from stamps: they must come out exactly as the DC draws them (away from the
+// DC's border, where the rasteriser cuts shapes its own way).
+TEST(FastDrawCtx, DrawsEllipsesAsThePlainDcDoesWithoutAntiAliasing) {
+    struct Ellipse {
+        float x, y, w, h;
+        int pen; // 0: no pen
+        bool brush;
+    };
+    const std::vector<Ellipse> ellipses{{3.7f, 4.2f, 4, 4, 2, true},   {20, 3, 8, 8, 2, true},
+                                        {40, 2.5f, 6.9f, 9, 1, true},  {3, 30, 12, 6, 0, true},
+                                        {25, 30, 10, 10, 3, false},    {45, 30, 100, 8, 1, true},
+                                        {60.5f, 45.9f, 5.5f, 5.5f, 2, true},   {70, 45, 4, 4, 2, true}};
+    const Color red{200, 30, 30};
+    const Color blue{20, 40, 220};
+    Canvas viaContext(80, 60);
+    Canvas reference(80, 60);
+    {
+        FastDrawCtx ctx(projectOf(EditorMesh(), Camera{}), *wxNORMAL_FONT, &viaContext.dc);
+        reference.dc.GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
+        for (const Ellipse& e : ellipses) {
+            if (e.pen) {
+                ctx.setPen(red, e.pen);
+                reference.dc.SetPen(wxPen(wxColour(red.r, red.g, red.b), e.pen));
+            } else {
+                ctx.clearPen();
+                reference.dc.SetPen(*wxTRANSPARENT_PEN);
+            }
+            if (e.brush) {
+                ctx.setBrush(blue);
+                reference.dc.SetBrush(wxBrush(wxColour(blue.r, blue.g, blue.b)));
+            } else {
+                ctx.clearBrush();
+                reference.dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            }
+            ctx.drawEllipse(e.x, e.y, e.w, e.h);
+            reference.dc.DrawEllipse(static_cast<int>(e.x), static_cast<int>(e.y),
+                                     static_cast<int>(e.w), static_cast<int>(e.h));
+        }
+    }
+    const wxImage got = viaContext.image();
+    const wxImage want = reference.image();
+    int differing = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            differing += got.GetRed(x, y) != want.GetRed(x, y) ||
+                         got.GetGreen(x, y) != want.GetGreen(x, y) ||
+                         got.GetBlue(x, y) != want.GetBlue(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inkedPixels(got), 300);
 }
 
 namespace {

@@ -20,12 +20,23 @@ struct FormatCase {
 
 TEST(FormatNumber, KeepsThreeSignificantDigitsBelowAHundredAndNoDecimalsAbove) {
     const FormatCase cases[] = {
-        {0.00000005, "0", "0"},   {-0.00000005, "0", "0"}, {0.0, "0", "0"},
-        {123.456, "123", "123"},  {1.5, "1.5", "1,5"},     {0.01234, "0.012", "0,012"},
-        {2.0, "2", "2"},          {-2.5, "-2.5", "-2,5"},  {1234.5, "1235", "1235"},
-        {0.5, "0.5", "0,5"},      {99.96, "100", "100"},   {1e-7, "0.0000001", "0,0000001"},
-        {-0.004, "-0.004", "-0,004"}, {100.0, "100", "100"}, {10.0, "10", "10"},
-        {2.675, "2.68", "2,68"},  {1e20, "100000000000000000000", "100000000000000000000"},
+        {0.00000005, "0", "0"},
+        {-0.00000005, "0", "0"},
+        {0.0, "0", "0"},
+        {123.456, "123", "123"},
+        {1.5, "1.5", "1,5"},
+        {0.01234, "0.012", "0,012"},
+        {2.0, "2", "2"},
+        {-2.5, "-2.5", "-2,5"},
+        {1234.5, "1235", "1235"},
+        {0.5, "0.5", "0,5"},
+        {99.96, "100", "100"},
+        {1e-7, "0.0000001", "0,0000001"},
+        {-0.004, "-0.004", "-0,004"},
+        {100.0, "100", "100"},
+        {10.0, "10", "10"},
+        {2.675, "2.68", "2,68"},
+        {1e20, "100000000000000000000", "100000000000000000000"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(formatNumber(c.x, pointPunct), c.point) << c.x;
@@ -66,20 +77,33 @@ TEST(ParseNumber, ReadsWhatUsersTypeUnderEitherDecimalConvention) {
         std::optional<double> expected;
     };
     const Case cases[] = {
-        {"1,5", commaPunct, 1.5},     {"1.5", commaPunct, 15.0}, // a full stop groups there
-        {"1,5", spacePunct, 1.5},     {"1.5", spacePunct, 1.5},
-        {"1.5", pointPunct, 1.5},     {"1,5", pointPunct, 15.0},
-        {" 1 2 . 5 ", pointPunct, 12.5}, {"\t-3\r\n", pointPunct, -3.0},
-        {"--2", pointPunct, -2.0},    {"-+2", pointPunct, 2.0},
-        {"1e3", pointPunct, 1000.0},  {"2.5E-2", pointPunct, 0.025},
-        {"+7", pointPunct, 7.0},      {"0.3", pointPunct, 0.3},
+        {"1,5", commaPunct, 1.5},
+        {"1.5", commaPunct, 15.0}, // a full stop groups there
+        {"1,5", spacePunct, 1.5},
+        {"1.5", spacePunct, 1.5},
+        {"1.5", pointPunct, 1.5},
+        {"1,5", pointPunct, 15.0},
+        {" 1 2 . 5 ", pointPunct, 12.5},
+        {"\t-3\r\n", pointPunct, -3.0},
+        {"--2", pointPunct, -2.0},
+        {"-+2", pointPunct, 2.0},
+        {"1e3", pointPunct, 1000.0},
+        {"2.5E-2", pointPunct, 0.025},
+        {"+7", pointPunct, 7.0},
+        {"0.3", pointPunct, 0.3},
         {"1,000,000.25", pointPunct, 1000000.25},
-        {"1e-400", pointPunct, 0.0},  {"0e999", pointPunct, 0.0},
-        {"1e", pointPunct, std::nullopt},   {"-", pointPunct, std::nullopt},
-        {"", pointPunct, std::nullopt},     {"   ", pointPunct, std::nullopt},
-        {"1.2.3", pointPunct, std::nullopt}, {"12a", pointPunct, std::nullopt},
-        {"1,5,3", spacePunct, std::nullopt}, {"1e5x", pointPunct, std::nullopt},
-        {"1e400", pointPunct, std::nullopt}, {"1e--3", pointPunct, 0.001},
+        {"1e-400", pointPunct, 0.0},
+        {"0e999", pointPunct, 0.0},
+        {"1e", pointPunct, std::nullopt},
+        {"-", pointPunct, std::nullopt},
+        {"", pointPunct, std::nullopt},
+        {"   ", pointPunct, std::nullopt},
+        {"1.2.3", pointPunct, std::nullopt},
+        {"12a", pointPunct, std::nullopt},
+        {"1,5,3", spacePunct, std::nullopt},
+        {"1e5x", pointPunct, std::nullopt},
+        {"1e400", pointPunct, std::nullopt},
+        {"1e--3", pointPunct, 0.001},
     };
     for (const auto& c : cases) {
         const auto got = parseNumber(wxString::FromUTF8(c.text), c.punct);

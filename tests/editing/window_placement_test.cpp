@@ -14,13 +14,13 @@ TEST(ClampToWorkArea, KeepsAHundredPixelsOfTheWindowOnTheMonitor) {
         WindowRect expected;
     };
     const Case cases[] = {
-        {{100, 50, 640, 480, false}, {100, 50, 640, 480, false}},    // fits: unchanged
-        {{-500, -40, 300, 200, true}, {0, 0, 100, 160, true}},       // off to the upper left
+        {{100, 50, 640, 480, false}, {100, 50, 640, 480, false}},      // fits: unchanged
+        {{-500, -40, 300, 200, true}, {0, 0, 100, 160, true}},         // off to the upper left
         {{2000, 1500, 300, 200, false}, {1180, 924, 100, 100, false}}, // off to the lower right
-        {{1200, 10, 400, 300, false}, {1180, 10, 100, 300, false}},   // hangs over the right edge
-        {{-10, -10, 2000, 2000, false}, {0, 0, 1280, 1024, false}},   // larger than the screen
-        {{10, 20, 30, 40, false}, {10, 20, 90, 80, false}},   // edges reach 100 px into the area
-        {{500, 500, 30, 40, false}, {500, 500, 30, 40, false}},       // small windows stay small
+        {{1200, 10, 400, 300, false}, {1180, 10, 100, 300, false}},    // hangs over the right edge
+        {{-10, -10, 2000, 2000, false}, {0, 0, 1280, 1024, false}},    // larger than the screen
+        {{10, 20, 30, 40, false}, {10, 20, 90, 80, false}},     // edges reach 100 px into the area
+        {{500, 500, 30, 40, false}, {500, 500, 30, 40, false}}, // small windows stay small
     };
     for (const auto& c : cases)
         EXPECT_EQ(clampToWorkArea(c.stored, screen), c.expected) << c.stored.x << "," << c.stored.y;

@@ -139,8 +139,10 @@ TEST(EndToEnd, OpensTheFilesOfTheCommandLineInOrder) {
     const wxString first = dir + "/first.zel";
     const wxString second = dir + "/second.zel";
     const auto record = zel::newDocument("x");
-    ASSERT_TRUE(zel::saveModel(zel::toUtf8(first), record.document.model, std::nullopt, std::nullopt));
-    ASSERT_TRUE(zel::saveModel(zel::toUtf8(second), record.document.model, std::nullopt, std::nullopt));
+    ASSERT_TRUE(
+        zel::saveModel(zel::toUtf8(first), record.document.model, std::nullopt, std::nullopt));
+    ASSERT_TRUE(
+        zel::saveModel(zel::toUtf8(second), record.document.model, std::nullopt, std::nullopt));
     {
         RunningApp app({first, second});
         const wxString window = app.waitForWindow();

@@ -53,8 +53,15 @@ public:
         return true;
     }
     bool acceptsVertexSelection() const override { return takesPoints; }
+    bool wantsBlinking() const override { return blinks; }
+    void drawBlinking(DrawCtx& ctx, bool phase) override {
+        phases.push_back(phase);
+        Action::draw(ctx);
+    }
 
     std::vector<bool> drawnFast;
+    std::vector<bool> phases;
+    bool blinks = false;
     std::vector<std::pair<float, float>> clicks;
     bool takesPoints = false;
     int deinitialized = 0;

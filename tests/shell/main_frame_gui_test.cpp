@@ -4,6 +4,7 @@
 #include <wx/wfstream.h>
 
 #include "frame_fixture.h"
+#include "zel/shell/gui/about_dialog.h"
 #include "zel/shell/gui/menus.h"
 
 using namespace zel;
@@ -206,7 +207,8 @@ TEST_F(MainFrameTest, TileGivesEveryModelAnEqualShareInTheOrderTheyWereOpened) {
         return r;
     };
     // Tiling again after tiling the other way starts from one row of tabs each time.
-    for (int id : {wxID_MDI_WINDOW_TILE_VERT, wxID_MDI_WINDOW_TILE_HORZ, wxID_MDI_WINDOW_TILE_VERT}) {
+    for (int id :
+         {wxID_MDI_WINDOW_TILE_VERT, wxID_MDI_WINDOW_TILE_HORZ, wxID_MDI_WINDOW_TILE_VERT}) {
         command(id);
         pump();
         const auto r = rects();
@@ -256,4 +258,45 @@ TEST_F(MainFrameTest, ExportedSettingsImportBack) {
     EXPECT_EQ(back->lengthUnit, LengthUnit::MM);
     EXPECT_EQ(back->recentFiles, s.recentFiles);
     EXPECT_EQ(frame->fileMenu()->FindItem(cmd::RECENT_FIRST)->GetItemLabel(), "a.zel");
+}
+
+TEST_F(MainFrameTest, AboutIsModelessAndAnEarlierOneMakesWayForTheNewOne) {
+    const auto aboutBoxes = [] {
+        std::vector<AboutDialog*> found;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* a = dynamic_cast<AboutDialog*>(w); a && !a->IsBeingDeleted())
+                found.push_back(a);
+        return found;
+    };
+    command(wxID_ABOUT);
+    pump();
+    auto boxes = aboutBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0]->IsShown());
+    EXPECT_FALSE(boxes[0]->IsModal());
+    EXPECT_FALSE(boxes[0]->splashTimerRunning());
+
+    command(wxID_ABOUT);
+    pump();
+    boxes = aboutBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0]->IsShown());
+}
+
+TEST_F(MainFrameTest, AFrameDestroyedWithModelsInsideTakesThemAlongWithoutAsking) {
+    auto* other = new MainFrame;
+    other->prompts = frame->prompts;
+    other->Show();
+    other->newModel();
+    other->newModel();
+    MeshView* modified = other->views().back();
+    modified->commitState("Move",
+                          modified->document().model.pivot({Length(1, LengthUnit::M), {}, {}}));
+    auto running = std::make_shared<ScriptedAction>(modified, modified->document().model, "Busy");
+    modified->startAction(running);
+    pump();
+    other->Destroy();
+    pump();
+    EXPECT_TRUE(closeQuestions.empty());
+    EXPECT_EQ(running->state(), Action::State::DEINITIALIZED);
 }

@@ -65,12 +65,11 @@ TEST_F(MeshViewTest, HasTheModelMenusInOrderWithTheirLabelsAndAccelerators) {
         int flags;
         int key;
     };
-    for (const Accel& a : {Accel{cmd::SELECT_MORE, wxACCEL_CTRL, '+'},
-                           Accel{cmd::SELECT_LESS, wxACCEL_CTRL, '-'},
-                           Accel{cmd::DELETE_DIRS, wxACCEL_SHIFT, WXK_DELETE},
-                           Accel{cmd::PLAY, wxACCEL_NORMAL, WXK_SPACE},
-                           Accel{cmd::SCREENSHOT, wxACCEL_NORMAL, 'H'},
-                           Accel{wxID_SAVEAS, wxACCEL_CTRL | wxACCEL_SHIFT, 'S'}}) {
+    for (const Accel& a :
+         {Accel{cmd::SELECT_MORE, wxACCEL_CTRL, '+'}, Accel{cmd::SELECT_LESS, wxACCEL_CTRL, '-'},
+          Accel{cmd::DELETE_DIRS, wxACCEL_SHIFT, WXK_DELETE},
+          Accel{cmd::PLAY, wxACCEL_NORMAL, WXK_SPACE}, Accel{cmd::SCREENSHOT, wxACCEL_NORMAL, 'H'},
+          Accel{wxID_SAVEAS, wxACCEL_CTRL | wxACCEL_SHIFT, 'S'}}) {
         std::unique_ptr<wxAcceleratorEntry> entry(bar->FindItem(a.id)->GetAccel());
         ASSERT_TRUE(entry) << a.id;
         EXPECT_EQ(entry->GetFlags(), a.flags) << a.id;
@@ -79,8 +78,9 @@ TEST_F(MeshViewTest, HasTheModelMenusInOrderWithTheirLabelsAndAccelerators) {
     EXPECT_EQ(bar->FindItem(cmd::AUTOSCALE)->GetHelp(),
               "Automatically scale the model to fit inside the window");
     // Commands whose dialogs come later are there and disabled; the view's own work.
-    for (int id : {int(cmd::SETTINGS), int(cmd::VERTICES), int(cmd::ADD_BOX), int(cmd::SELECT_ALL_VERTICES),
-                   int(cmd::PIVOT_MOVE), int(cmd::PLAY), int(cmd::ANIM_FREQS)})
+    for (int id :
+         {int(cmd::SETTINGS), int(cmd::VERTICES), int(cmd::ADD_BOX), int(cmd::SELECT_ALL_VERTICES),
+          int(cmd::PIVOT_MOVE), int(cmd::PLAY), int(cmd::ANIM_FREQS)})
         EXPECT_FALSE(bar->IsEnabled(id)) << id;
     for (int id : {int(wxID_SAVE), int(cmd::SCREENSHOT), int(cmd::AUTOSCALE), int(cmd::SHOW_GRID)})
         EXPECT_TRUE(bar->IsEnabled(id)) << id;
@@ -88,12 +88,28 @@ TEST_F(MeshViewTest, HasTheModelMenusInOrderWithTheirLabelsAndAccelerators) {
     // The toolbar in its order.
     wxToolBar* tb = v->toolBar();
     EXPECT_EQ(tb->GetName(), "toolbar");
-    const std::vector<int> order{wxID_NEW, wxID_OPEN, wxID_SAVE, wxID_SAVEAS, wxID_CLOSE,
-                                 cmd::SETTINGS, wxID_SEPARATOR, cmd::ANIM_FREQS, wxID_SEPARATOR,
-                                 cmd::PLAY, cmd::STOP, cmd::ANIMATION_CONTROLS, cmd::AUTOSCALE,
-                                 wxID_SEPARATOR, cmd::TOOL_SHOW_VERTICES, cmd::TOOL_SHOW_EDGES,
-                                 cmd::TOOL_SHOW_DIRS, cmd::TOOL_SHOW_GRID, cmd::TOOL_SHOW_AXES,
-                                 cmd::TOOL_SHOW_PIVOT, wxID_SEPARATOR, cmd::TOOL_SHOW_VERTEX_LABELS,
+    const std::vector<int> order{wxID_NEW,
+                                 wxID_OPEN,
+                                 wxID_SAVE,
+                                 wxID_SAVEAS,
+                                 wxID_CLOSE,
+                                 cmd::SETTINGS,
+                                 wxID_SEPARATOR,
+                                 cmd::ANIM_FREQS,
+                                 wxID_SEPARATOR,
+                                 cmd::PLAY,
+                                 cmd::STOP,
+                                 cmd::ANIMATION_CONTROLS,
+                                 cmd::AUTOSCALE,
+                                 wxID_SEPARATOR,
+                                 cmd::TOOL_SHOW_VERTICES,
+                                 cmd::TOOL_SHOW_EDGES,
+                                 cmd::TOOL_SHOW_DIRS,
+                                 cmd::TOOL_SHOW_GRID,
+                                 cmd::TOOL_SHOW_AXES,
+                                 cmd::TOOL_SHOW_PIVOT,
+                                 wxID_SEPARATOR,
+                                 cmd::TOOL_SHOW_VERTEX_LABELS,
                                  cmd::TOOL_SHOW_DIR_LABELS};
     ASSERT_EQ(static_cast<std::size_t>(tb->GetToolsCount()), order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -327,4 +343,32 @@ TEST_F(MeshViewTest, TheHoverTextNamesThePointInTheLengthUnitOfTheSettings) {
     const glm::vec2 at = p.project(vertexPosition(v->document().model.vertices()[1]));
     EXPECT_EQ(v->hoverText(p, at.x + 1, at.y), wxString("Point 2: (-1000 1000 0) [mm]"));
     EXPECT_EQ(v->hoverText(p, 1, 1), std::nullopt);
+}
+
+TEST_F(MeshViewTest, TheMarksOfABlinkingActionAlternateTwiceASecond) {
+    auto blinking = std::make_shared<ScriptedAction>(v, v->document().model, "Mark");
+    blinking->blinks = true;
+    v->startAction(blinking);
+    // Over 1.3 seconds the 500 ms timer ticks twice or three times, each tick a repaint in the
+    // other phase.
+    const wxLongLong end = wxGetLocalTimeMillis() + 1300;
+    while (wxGetLocalTimeMillis() < end) {
+        wxMilliSleep(20);
+        pump();
+    }
+    ASSERT_GE(blinking->phases.size(), 2u);
+    EXPECT_NE(std::count(blinking->phases.begin(), blinking->phases.end(), true), 0);
+    EXPECT_NE(std::count(blinking->phases.begin(), blinking->phases.end(), false), 0);
+    blinking->reject();
+}
+
+TEST_F(MeshViewTest, PlayTurnsIntoPauseWhileTheAnimationPlays) {
+    v->setAnimationControls(true, true, true);
+    EXPECT_EQ(label(v->GetMenuBar(), cmd::PLAY), "&Pause\tSpace");
+    EXPECT_EQ(v->toolBar()->GetToolShortHelp(cmd::PLAY), "Pause");
+    v->setAnimationControls(true, false, false);
+    EXPECT_EQ(label(v->GetMenuBar(), cmd::PLAY), "&Play\tSpace");
+    EXPECT_EQ(v->toolBar()->GetToolShortHelp(cmd::PLAY), "Play");
+    // Until the animation window is there, its commands stay disabled whatever it reports.
+    EXPECT_FALSE(v->GetMenuBar()->IsEnabled(cmd::PLAY));
 }

@@ -115,37 +115,50 @@ wxString formatFixed(double x, int decimals, const NumberPunct& punct) {
 
 wxString formatAngle(const Angle& a, const NumberPunct& punct) {
     switch (a.unit) {
-    case AngleUnit::RAD: return formatFixed(a.value, 3, punct);
-    case AngleUnit::DEG: return formatFixed(a.value, 1, punct);
-    case AngleUnit::GRAD: return formatFixed(a.value, 0, punct);
+    case AngleUnit::RAD:
+        return formatFixed(a.value, 3, punct);
+    case AngleUnit::DEG:
+        return formatFixed(a.value, 1, punct);
+    case AngleUnit::GRAD:
+        return formatFixed(a.value, 0, punct);
     }
     return formatNumber(a.value, punct);
 }
 
 wxString formatDisplacement(const Length& d, const NumberPunct& punct) {
     switch (d.unit) {
-    case LengthUnit::MM: return formatFixed(d.value, 3, punct);
-    case LengthUnit::UM: return formatFixed(d.value, 1, punct);
-    case LengthUnit::MILS: return formatFixed(d.value, 2, punct);
-    default: return formatNumber(d.value, punct);
+    case LengthUnit::MM:
+        return formatFixed(d.value, 3, punct);
+    case LengthUnit::UM:
+        return formatFixed(d.value, 1, punct);
+    case LengthUnit::MILS:
+        return formatFixed(d.value, 2, punct);
+    default:
+        return formatNumber(d.value, punct);
     }
 }
 
 wxString formatVelocity(const Velocity& v, const NumberPunct& punct) {
     switch (v.unit) {
-    case VelocityUnit::M_S: return formatFixed(v.value, 5, punct);
-    case VelocityUnit::MM_S: return formatFixed(v.value, 2, punct);
-    case VelocityUnit::IPS: return formatFixed(v.value, 3, punct);
+    case VelocityUnit::M_S:
+        return formatFixed(v.value, 5, punct);
+    case VelocityUnit::MM_S:
+        return formatFixed(v.value, 2, punct);
+    case VelocityUnit::IPS:
+        return formatFixed(v.value, 3, punct);
     }
     return formatNumber(v.value, punct);
 }
 
 wxString formatAcceleration(const Acceleration& a, const NumberPunct& punct) {
     switch (a.unit) {
-    case AccelerationUnit::M_S2: return formatFixed(a.value, 1, punct);
-    case AccelerationUnit::G: return formatFixed(a.value, 2, punct);
+    case AccelerationUnit::M_S2:
+        return formatFixed(a.value, 1, punct);
+    case AccelerationUnit::G:
+        return formatFixed(a.value, 2, punct);
     case AccelerationUnit::MM_S2:
-    case AccelerationUnit::INCH_S2: return formatFixed(a.value, 0, punct);
+    case AccelerationUnit::INCH_S2:
+        return formatFixed(a.value, 0, punct);
     }
     return formatNumber(a.value, punct);
 }

@@ -37,6 +37,7 @@ wxString formatAcceleration(const Acceleration& a, const NumberPunct& punct = Nu
 // Lenient reading of what a user typed: white space anywhere, repeated signs, the locale's
 // thousands separator and either the locale's decimal point or a full stop. Nothing when the
 // text is not a number, or the number is too large to be represented.
-std::optional<double> parseNumber(const wxString& text, const NumberPunct& punct = NumberPunct::user());
+std::optional<double> parseNumber(const wxString& text,
+                                  const NumberPunct& punct = NumberPunct::user());
 
 } // namespace zel

@@ -33,7 +33,8 @@ std::int64_t distanceSquared(const WindowRect& r, const ScreenArea& a) {
 }
 } // namespace
 
-std::optional<std::size_t> nearestArea(const WindowRect& rect, const std::vector<ScreenArea>& areas) {
+std::optional<std::size_t> nearestArea(const WindowRect& rect,
+                                       const std::vector<ScreenArea>& areas) {
     if (areas.empty())
         return std::nullopt;
     std::size_t best = 0;
@@ -63,8 +64,10 @@ std::optional<WindowRect> clampToWorkArea(const WindowRect& rect, const ScreenAr
         return std::nullopt;
     const int left = clampLowerWins(rect.x, area.left, area.right - 100);
     const int top = clampLowerWins(rect.y, area.top, area.bottom - 100);
-    const int right = clampLowerWins(std::int64_t(rect.x) + rect.width, area.left + 100, area.right);
-    const int bottom = clampLowerWins(std::int64_t(rect.y) + rect.height, area.top + 100, area.bottom);
+    const int right =
+        clampLowerWins(std::int64_t(rect.x) + rect.width, area.left + 100, area.right);
+    const int bottom =
+        clampLowerWins(std::int64_t(rect.y) + rect.height, area.top + 100, area.bottom);
     WindowRect out = rect;
     out.x = left;
     out.y = top;

@@ -18,7 +18,8 @@ struct ScreenArea {
 
 // The monitor a remembered rectangle belongs to: the one it overlaps most, else the nearest one.
 // Nothing when there is no monitor.
-std::optional<std::size_t> nearestArea(const WindowRect& rect, const std::vector<ScreenArea>& areas);
+std::optional<std::size_t> nearestArea(const WindowRect& rect,
+                                       const std::vector<ScreenArea>& areas);
 
 // Where a remembered window goes on a work area: each edge is pulled in far enough that at least
 // 100 pixels of the window stay on the monitor, so a window saved on a monitor that has gone

@@ -17,7 +17,9 @@ namespace {
 // Radians per pixel of a middle-button drag.
 constexpr double turnPerPixel = 0.01;
 
-wxColour toWxColour(Color c) { return wxColour(c.r, c.g, c.b); }
+wxColour toWxColour(Color c) {
+    return wxColour(c.r, c.g, c.b);
+}
 } // namespace
 
 Canvas::Canvas(MeshView* view)
@@ -43,8 +45,8 @@ Canvas::Canvas(MeshView* view)
 }
 
 void Canvas::draw(wxDC& dc, bool niceAllowed) {
-    const auto ctx = makeDrawCtx(dc, niceAllowed, camera_, view_->shownModel(), view_->flags(),
-                                 GetClientSize());
+    const auto ctx =
+        makeDrawCtx(dc, niceAllowed, camera_, view_->shownModel(), view_->flags(), GetClientSize());
     if (ctx)
         view_->draw(*ctx);
 }
@@ -108,7 +110,8 @@ void Canvas::onMotion(wxMouseEvent& e) {
     // A drag acts from its second motion event: the first only tells where it started.
     if (middleDown_ && e.MiddleIsDown()) {
         camera_.azimuth -= dx * turnPerPixel;
-        camera_.elevation = std::clamp(camera_.elevation - dy * turnPerPixel, 0.0, std::numbers::pi);
+        camera_.elevation =
+            std::clamp(camera_.elevation - dy * turnPerPixel, 0.0, std::numbers::pi);
         moved = moved || dx != 0 || dy != 0;
     }
     if (rightDown_ && e.RightIsDown()) {

@@ -48,8 +48,12 @@ void Action::deinitialize() {
     doDeinitialize();
 }
 
-bool Action::onClick(const Project&, float, float, bool) { return false; }
-bool Action::onDoubleClick(const Project&, float, float, bool) { return false; }
+bool Action::onClick(const Project&, float, float, bool) {
+    return false;
+}
+bool Action::onDoubleClick(const Project&, float, float, bool) {
+    return false;
+}
 
 void Action::draw(DrawCtx& ctx) {
     const EditorMesh mesh = result();
@@ -57,7 +61,9 @@ void Action::draw(DrawCtx& ctx) {
     drawMeshStandard(ctx, mesh, vertexPosition);
 }
 
-void Action::drawBlinking(DrawCtx& ctx, bool) { draw(ctx); }
+void Action::drawBlinking(DrawCtx& ctx, bool) {
+    draw(ctx);
+}
 
 void Action::setVertexSelection(const NameSet&) {}
 void Action::setDirSelection(const IdSet&) {}

@@ -16,8 +16,8 @@ void applyPlacement(wxTopLevelWindow* window, const WindowRect& stored) {
     std::vector<ScreenArea> areas;
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
         const wxRect a = wxDisplay(i).GetClientArea();
-        areas.push_back({a.GetLeft(), a.GetTop(), a.GetLeft() + a.GetWidth(),
-                         a.GetTop() + a.GetHeight()});
+        areas.push_back(
+            {a.GetLeft(), a.GetTop(), a.GetLeft() + a.GetWidth(), a.GetTop() + a.GetHeight()});
     }
     const auto index = nearestArea(stored, areas);
     if (!index)
@@ -45,7 +45,7 @@ void storePlacement(const wxString& key, wxTopLevelWindow* window) {
             return;
         r = normal;
     }
-    app.setSettings(s);
+    app.replaceSettings(s);
 }
 } // namespace
 

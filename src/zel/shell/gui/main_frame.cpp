@@ -7,13 +7,16 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/mstream.h>
 #include <wx/sstream.h>
 #include <wx/wfstream.h>
 
 #include "zel/display/gui/canvas.h"
 #include "zel/editing/gui/window_geometry.h"
+#include "zel/model/atomic_file.h"
 #include "zel/model/model_file.h"
 #include "zel/model/strings.h"
+#include "zel/shell/gui/about_dialog.h"
 #include "zel/shell/gui/app.h"
 #include "zel/shell/gui/menus.h"
 #include "zel/shell/gui/mesh_view.h"
@@ -75,8 +78,8 @@ public:
         // pages keep their order from the middle one outwards (row 0 lies at the edge), each with
         // the same share of the frame.
         const wxSize client = GetClientSize();
-        const int share = direction == wxRIGHT ? client.x / static_cast<int>(n)
-                                               : client.y / static_cast<int>(n);
+        const int share =
+            direction == wxRIGHT ? client.x / static_cast<int>(n) : client.y / static_cast<int>(n);
         for (size_t i = 1; i < n; ++i) {
             wxAuiTabCtrl* tabs = nullptr;
             int index = 0;
@@ -117,37 +120,67 @@ MainFrame::MainFrame() {
     rememberWindowGeometry("main", this);
     SetIcons(appIconBundle());
 
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { newModel(); }, wxID_NEW);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { openModel(); }, wxID_OPEN);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { importSettings(); }, cmd::IMPORT_SETTINGS);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { exportSettings(); }, cmd::EXPORT_SETTINGS);
-    Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-        const auto recent = App::get().settings()->recentFiles;
-        const auto j = static_cast<std::size_t>(e.GetId() - cmd::RECENT_FIRST);
-        if (j < recent.size())
-            openFile(recent[j]);
-    }, cmd::RECENT_FIRST, cmd::RECENT_LAST);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { showAbout(); }, wxID_ABOUT);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) {
-        if (closeAll())
-            Close();
-    }, wxID_EXIT);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Cascade(); }, wxID_MDI_WINDOW_CASCADE);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Tile(wxHORIZONTAL); }, wxID_MDI_WINDOW_TILE_HORZ);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { Tile(wxVERTICAL); }, wxID_MDI_WINDOW_TILE_VERT);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ActivateNext(); }, wxID_MDI_WINDOW_NEXT);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { ActivatePrevious(); }, wxID_MDI_WINDOW_PREV);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { newModel(); }, wxID_NEW);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { openModel(); }, wxID_OPEN);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { importSettings(); }, cmd::IMPORT_SETTINGS);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { exportSettings(); }, cmd::EXPORT_SETTINGS);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& e) {
+            const auto recent = App::get().settings()->recentFiles;
+            const auto j = static_cast<std::size_t>(e.GetId() - cmd::RECENT_FIRST);
+            if (j < recent.size())
+                openFile(recent[j]);
+        },
+        cmd::RECENT_FIRST, cmd::RECENT_LAST);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { showAbout(); }, wxID_ABOUT);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent&) {
+            if (closeAll())
+                Close();
+        },
+        wxID_EXIT);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Cascade(); }, wxID_MDI_WINDOW_CASCADE);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Tile(wxHORIZONTAL); }, wxID_MDI_WINDOW_TILE_HORZ);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { Tile(wxVERTICAL); }, wxID_MDI_WINDOW_TILE_VERT);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ActivateNext(); }, wxID_MDI_WINDOW_NEXT);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { ActivatePrevious(); }, wxID_MDI_WINDOW_PREV);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrame::onClose, this);
 }
 
-MainFrame::~MainFrame() = default;
+MainFrame::~MainFrame() {
+    // Model windows still inside (the frame destroyed without being closed) go first, while the
+    // frame they report to on their way out is still whole. The frame shows its own menu bar
+    // again before any of theirs is deleted.
+    SetChildMenuBar(nullptr);
+    if (wxAuiMDIClientWindow* notebook = GetClientWindow()) {
+        while (notebook->GetPageCount() > 0) {
+            delete notebook->GetPage(0);
+            SetChildMenuBar(nullptr);
+        }
+    }
+    views_.clear();
+}
 
 wxAuiMDIClientWindow* MainFrame::OnCreateClient() {
     m_pClientWindow = new ModelNotebook(this);
     return m_pClientWindow;
 }
 
-void MainFrame::Cascade() { static_cast<ModelNotebook*>(GetClientWindow())->unsplit(); }
+void MainFrame::Cascade() {
+    static_cast<ModelNotebook*>(GetClientWindow())->unsplit();
+}
 
 void MainFrame::Tile(wxOrientation orient) {
     static_cast<ModelNotebook*>(GetClientWindow())->tile(orient == wxVERTICAL ? wxRIGHT : wxBOTTOM);
@@ -160,9 +193,13 @@ void MainFrame::addView(MeshView* view) {
     view->Activate();
 }
 
-void MainFrame::removeView(MeshView* view) { std::erase(views_, view); }
+void MainFrame::removeView(MeshView* view) {
+    std::erase(views_, view);
+}
 
-MeshView* MainFrame::activeView() const { return dynamic_cast<MeshView*>(GetActiveChild()); }
+MeshView* MainFrame::activeView() const {
+    return dynamic_cast<MeshView*>(GetActiveChild());
+}
 
 void MainFrame::newModel() {
     const wxString name = wxString::Format(_("Model %u"), nextModelNumber_++);
@@ -173,8 +210,9 @@ void MainFrame::newModel() {
 
 void MainFrame::openModel() {
     const SettingsPtr settings = App::get().settings();
-    const auto path = prompts.chooseFile(this, {_("Open"), settings->lastOpenDir, wxString(),
-                                                modelFileFilter(), wxFD_OPEN | wxFD_FILE_MUST_EXIST});
+    const auto path =
+        prompts.chooseFile(this, {_("Open"), settings->lastOpenDir, wxString(), modelFileFilter(),
+                                  wxFD_OPEN | wxFD_FILE_MUST_EXIST});
     if (!path)
         return;
     Settings s = *settings;
@@ -237,9 +275,9 @@ void MainFrame::defaultPlacement(MeshView* view) {
 }
 
 void MainFrame::importSettings() {
-    const auto path = prompts.chooseFile(this, {_("Import settings"), wxString(), wxString(),
-                                                _("INI files (*.ini)|*.ini"),
-                                                wxFD_OPEN | wxFD_FILE_MUST_EXIST});
+    const auto path =
+        prompts.chooseFile(this, {_("Import settings"), wxString(), wxString(),
+                                  _("INI files (*.ini)|*.ini"), wxFD_OPEN | wxFD_FILE_MUST_EXIST});
     if (!path)
         return;
     wxFileInputStream in(*path);
@@ -251,20 +289,31 @@ void MainFrame::importSettings() {
 }
 
 void MainFrame::exportSettings() {
-    const auto path = prompts.chooseFile(this, {_("Export settings"), wxString(), wxString(),
-                                                _("INI files (*.ini)|*.ini"),
-                                                wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    const auto path =
+        prompts.chooseFile(this, {_("Export settings"), wxString(), wxString(),
+                                  _("INI files (*.ini)|*.ini"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
     if (!path)
         return;
     wxStringInputStream nothing(wxString{});
     wxFileConfig config(nothing);
     writeSettings(config, *App::get().settings());
-    wxFileOutputStream out(*path);
-    if (!out.IsOk() || !config.Save(out) || !out.Close())
+    wxMemoryOutputStream text;
+    config.Save(text);
+    const auto* bytes = static_cast<const char*>(text.GetOutputStreamBuffer()->GetBufferStart());
+    if (const auto failure = writeFileAtomically(
+            toUtf8(*path), std::string_view(bytes, static_cast<std::size_t>(text.GetLength())))) {
         wxLogError(_("Could not write the settings to %s."), *path);
+        wxLogError("%s", *failure);
+    }
 }
 
-void MainFrame::showAbout() {}
+void MainFrame::showAbout() {
+    if (aboutDialog_)
+        aboutDialog_->Destroy();
+    aboutDialog_ = new AboutDialog(this, false);
+    aboutDialog_->CentreOnParent();
+    aboutDialog_->Show();
+}
 
 void MainFrame::onClose(wxCloseEvent& e) {
     if (e.CanVeto()) {

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include <wx/aui/tabmdi.h>
+#include <wx/dialog.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include "zel/shell/gui/prompts.h"
 
@@ -56,8 +58,9 @@ private:
 
     std::vector<MeshView*> views_;
     wxMenu* fileMenu_ = nullptr;
-    wxWindowID settingsDialogId_ = 0;
-    wxWindowID aboutDialogId_ = 0;
+    // The modeless dialogs, found again while they exist.
+    wxWeakRef<wxDialog> settingsDialog_;
+    wxWeakRef<wxDialog> aboutDialog_;
     unsigned nextModelNumber_ = 1;
 };
 

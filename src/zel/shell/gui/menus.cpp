@@ -99,7 +99,8 @@ wxMenu* buildEditMenu() {
 
     auto* shapes = new wxMenu;
     shapes->Append(cmd::ADD_BOX, _("&Box...\tShift-B"), _("Add an axis-aligned box"));
-    shapes->Append(cmd::ADD_CIRCLE, _("&Circle/Polygon...\tShift-C"), _("Add a circle or a polygon"));
+    shapes->Append(cmd::ADD_CIRCLE, _("&Circle/Polygon...\tShift-C"),
+                   _("Add a circle or a polygon"));
     shapes->Append(cmd::ADD_LINE, _("L&ine...\tShift-L"), _("Add a line"));
     shapes->Append(cmd::ADD_GRID, _("&Grid...\tShift-G"), _("Add a grid"));
     shapes->Append(cmd::ADD_SPHERE, _("&Sphere...\tShift-S"), _("Add a sphere"));
@@ -164,10 +165,13 @@ wxMenu* buildViewMenu() {
     auto* m = new wxMenu;
     m->AppendCheckItem(cmd::SHOW_VERTICES, _("Show &points"), _("Show the points in the model"));
     m->AppendCheckItem(cmd::SHOW_EDGES, _("Show &lines"), _("Show the lines in the model"));
-    m->AppendCheckItem(cmd::SHOW_DIRS, _("Show &directions"), _("Show the directions in the model"));
+    m->AppendCheckItem(cmd::SHOW_DIRS, _("Show &directions"),
+                       _("Show the directions in the model"));
     m->AppendSeparator();
-    m->AppendCheckItem(cmd::SHOW_VERTEX_LABELS, _("Show p&oint labels"), _("Show the point labels"));
-    m->AppendCheckItem(cmd::SHOW_DIR_LABELS, _("Show d&irection labels"), _("Show the direction labels"));
+    m->AppendCheckItem(cmd::SHOW_VERTEX_LABELS, _("Show p&oint labels"),
+                       _("Show the point labels"));
+    m->AppendCheckItem(cmd::SHOW_DIR_LABELS, _("Show d&irection labels"),
+                       _("Show the direction labels"));
     m->AppendSeparator();
     m->AppendCheckItem(cmd::SHOW_AXES, _("Show &axes"), _("Show orientation axes in a corner"));
     m->AppendCheckItem(cmd::SHOW_GRID, _("Show &grid"), _("Show a grid in the XY plane"));

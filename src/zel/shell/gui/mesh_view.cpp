@@ -5,7 +5,9 @@
 
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/mstream.h>
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
@@ -16,6 +18,7 @@
 #include "zel/editing/gui/add_dirs_action.h"
 #include "zel/editing/gui/remove_action.h"
 #include "zel/editing/number_format.h"
+#include "zel/model/atomic_file.h"
 #include "zel/model/model_file.h"
 #include "zel/model/strings.h"
 #include "zel/shell/gui/app.h"
@@ -52,12 +55,14 @@ const FlagControls* flagControlsFor(int id) {
 
 const wxSize toolSize(24, 24);
 
-wxColour toWxColour(Color c) { return wxColour(c.r, c.g, c.b); }
+wxColour toWxColour(Color c) {
+    return wxColour(c.r, c.g, c.b);
+}
 } // namespace
 
 MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
-    : wxAuiMDIChildFrame(mainFrame, wxID_ANY, toWx(document.name), wxDefaultPosition,
-                         wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame"),
+    : wxAuiMDIChildFrame(mainFrame, wxID_ANY, toWx(document.name), wxDefaultPosition, wxDefaultSize,
+                         wxDEFAULT_FRAME_STYLE, "frame"),
       mainFrame_(mainFrame), document_(std::move(document)), blinkTimer_(this) {
     canvas_ = new Canvas(this);
     buildToolBar();
@@ -78,10 +83,7 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     bindCommand(cmd::SCREENSHOT, [this] { takeScreenshot(); });
     bindCommand(wxID_UNDO, [this] { undo(); });
     bindCommand(wxID_REDO, [this] { redo(); });
-    bindCommand(cmd::AUTOSCALE, [this] {
-        canvas_->autoscale(shownModel());
-        canvas_->Refresh();
-    });
+    bindCommand(cmd::AUTOSCALE, [this] { canvas_->autoscale(shownModel()); });
     // Editing commands build on what the window shows: the preview of a running action, if any.
     bindCommand(cmd::DELETE_VERTICES,
                 [this] { startAction(std::make_shared<RemoveVerticesAction>(this, shownModel())); });
@@ -92,21 +94,26 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     bindCommand(cmd::ADD_DIRS, [this] { startAction(std::make_shared<AddDirsAction>(this, shownModel())); });
     for (const auto& f : flagControls) {
         for (int id : {f.menuId, f.toolId}) {
-            Bind(wxEVT_MENU, [this, id](wxCommandEvent& e) { setFlag(id, e.IsChecked()); }, id);
+            Bind(
+                wxEVT_MENU, [this, id](wxCommandEvent& e) { setFlag(id, e.IsChecked()); }, id);
             boundCommands_.insert(id);
         }
     }
-    Bind(wxEVT_MENU, [this](wxCommandEvent& e) {
-        Settings s = *App::get().settings();
-        s.showToolbar = e.IsChecked();
-        App::get().setSettings(s);
-        showToolbar(e.IsChecked());
-    }, cmd::SHOW_TOOLBAR);
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& e) {
+            Settings s = *App::get().settings();
+            s.showToolbar = e.IsChecked();
+            App::get().setSettings(s);
+            showToolbar(e.IsChecked());
+        },
+        cmd::SHOW_TOOLBAR);
     boundCommands_.insert(cmd::SHOW_TOOLBAR);
     Bind(wxEVT_CLOSE_WINDOW, &MeshView::onClose, this);
     // The wheel zooms wherever it turns over the window, not only over the canvas.
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { canvas_->zoom(e.GetWheelRotation()); });
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { onBlink(); }, blinkTimer_.GetId());
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { onBlink(); }, blinkTimer_.GetId());
 
     showToolbar(App::get().settings()->showToolbar);
     updateMenus();
@@ -115,14 +122,10 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
 
 MeshView::~MeshView() {
     blinkTimer_.Stop();
-    if (currentAction_) {
-        // A window destroyed without closing (the application ends) still lets its action go.
-        const auto action = std::move(currentAction_);
-        if (action->state() != Action::State::ACCEPTED)
-            action->reject();
-        else
-            action->deinitialize();
-    }
+    mainFrame_->removeView(this);
+    // A window destroyed without being closed (its frame went) still lets its action go.
+    if (const auto action = currentAction_)
+        action->reject();
 }
 
 void MeshView::buildMenuBar() {
@@ -178,7 +181,8 @@ void MeshView::buildToolBar() {
 }
 
 void MeshView::bindCommand(int id, std::function<void()> handler) {
-    Bind(wxEVT_MENU, [handler = std::move(handler)](wxCommandEvent&) { handler(); }, id);
+    Bind(
+        wxEVT_MENU, [handler = std::move(handler)](wxCommandEvent&) { handler(); }, id);
     boundCommands_.insert(id);
 }
 
@@ -206,6 +210,16 @@ void MeshView::showToolbar(bool show) {
         bar->Check(cmd::SHOW_TOOLBAR, show);
     GetSizer()->Show(toolBar_, show);
     Layout();
+}
+
+void MeshView::setAnimationControls(bool playEnabled, bool playing, bool stopEnabled) {
+    enableCommand(cmd::PLAY, playEnabled);
+    enableCommand(cmd::STOP, stopEnabled);
+    const char* bitmap = playing ? "animate_pause" : "animate_play";
+    const wxString help = playing ? _("Pause") : _("Play");
+    toolBar_->SetToolNormalBitmap(cmd::PLAY, resourceBitmapBundle(bitmap, toolSize));
+    toolBar_->SetToolShortHelp(cmd::PLAY, help);
+    GetMenuBar()->SetLabel(cmd::PLAY, playing ? _("&Pause\tSpace") : _("&Play\tSpace"));
 }
 
 void MeshView::startAction(std::shared_ptr<Action> action) {
@@ -364,7 +378,8 @@ void MeshView::updateMenus() {
         enableCommand(id, dirSelection);
     enableCommand(cmd::SELECT_NOTHING, vertexSelection || dirSelection);
     // Commands whose windows come later are shown, and disabled until they are bound.
-    for (int id : {int(cmd::SETTINGS), int(cmd::PLAY), int(cmd::STOP), int(cmd::ANIMATION_CONTROLS)})
+    for (int id :
+         {int(cmd::SETTINGS), int(cmd::PLAY), int(cmd::STOP), int(cmd::ANIMATION_CONTROLS)})
         enableCommand(id, true);
 
     wxMenuBar* bar = GetMenuBar();
@@ -416,9 +431,9 @@ void MeshView::save() {
 
 bool MeshView::saveAs() {
     const SettingsPtr settings = App::get().settings();
-    const auto path = mainFrame_->prompts.chooseFile(
-        this, {_("Save as"), settings->lastSaveDir, toWx(document_.name), modelFileFilter(),
-               wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    const auto path = mainFrame_->prompts.chooseFile(this, {_("Save as"), settings->lastSaveDir,
+                                                            toWx(document_.name), modelFileFilter(),
+                                                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
     if (!path)
         return false;
     Settings s = *settings;
@@ -467,7 +482,14 @@ void MeshView::takeScreenshot() {
     Settings s = *settings;
     s.lastScreenshotSaveDir = wxFileName(*path).GetPath();
     App::get().setSettings(s);
-    image.SaveFile(*path, wxBITMAP_TYPE_PNG);
+    // Written whole or not at all: a failed write keeps an older picture of that name.
+    wxMemoryOutputStream png;
+    if (!image.SaveFile(png, wxBITMAP_TYPE_PNG))
+        return; // the image handler has said why
+    const auto* bytes = static_cast<const char*>(png.GetOutputStreamBuffer()->GetBufferStart());
+    if (const auto failure = writeFileAtomically(
+            toUtf8(*path), std::string_view(bytes, static_cast<std::size_t>(png.GetLength()))))
+        wxLogError("%s", *failure);
 }
 
 bool MeshView::queryClose() {

@@ -67,6 +67,9 @@ public:
     // Asks before a modified model is closed; true when the window has gone.
     bool queryClose();
 
+    // The animation window reports its state: Play turns into Pause while it plays.
+    void setAnimationControls(bool playEnabled, bool playing, bool stopEnabled);
+
     // Toggles one of the view flags by its menu id, as the menu or the toolbar does.
     void setFlag(int menuId, bool on);
     void showToolbar(bool show);

@@ -11,7 +11,9 @@
 
 namespace zel {
 
-Prompts Prompts::dialogs() { return {showFileDialog, showReallyCloseDialog}; }
+Prompts Prompts::dialogs() {
+    return {showFileDialog, showReallyCloseDialog};
+}
 
 std::optional<wxString> showFileDialog(wxWindow* parent, const FileRequest& r) {
     wxFileDialog dialog(parent, r.message, r.defaultDir, r.defaultFile, r.wildcard, r.style,
