@@ -25,8 +25,15 @@ constexpr Color BLACK{0, 0, 0};
 // Puts a settings record in force for one test.
 class SettingsInForce {
 public:
-    explicit SettingsInForce(const Settings& s) { App::get().setSettings(s); }
-    ~SettingsInForce() { App::get().setSettings(Settings{}); }
+    explicit SettingsInForce(const Settings& s) : previous_(*App::get().settings()) {
+        App::get().setSettings(s);
+    }
+    ~SettingsInForce() { App::get().setSettings(previous_); }
+    SettingsInForce(const SettingsInForce&) = delete;
+    SettingsInForce& operator=(const SettingsInForce&) = delete;
+
+private:
+    Settings previous_;
 };
 
 // A white bitmap with a memory DC drawing on it.
