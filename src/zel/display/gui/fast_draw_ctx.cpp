@@ -95,6 +95,9 @@ void FastDrawCtx::setPen(Color c, int width) {
     const PenKey key{c, width};
     if (penKey_ != key) {
         pen_ = wxPen(colourOf(c), width, wxPENSTYLE_SOLID);
+        // Square ends: round caps cost the rasteriser a third more per line and change at most
+        // a pixel at the ends, which markers cover anyway.
+        pen_.SetCap(wxCAP_BUTT);
         penKey_ = key;
     }
     selectPen(pen_);
@@ -150,7 +153,7 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
         flushLines();
 }
 
-const wxBitmap& FastDrawCtx::ellipseStamp(int w, int h) {
+const FastDrawCtx::Stamp& FastDrawCtx::ellipseStamp(int w, int h) {
     const wxPen& pen = dc_->GetPen();
     const wxBrush& brush = dc_->GetBrush();
     const bool hasPen = visiblePen(pen);
@@ -164,7 +167,8 @@ const wxBitmap& FastDrawCtx::ellipseStamp(int w, int h) {
                        hasBrush ? static_cast<int>(brush.GetStyle()) : 0};
     auto [it, added] = stamps_.try_emplace(key);
     if (added) {
-        const int pad = STAMP_MAX_PEN + 1;
+        // Small, as every pixel of it is composited at every marker; wide enough for the pen.
+        const int pad = hasPen ? pen.GetWidth() + 1 : 1;
         wxImage image(w + 2 * pad, h + 2 * pad);
         image.InitAlpha();
         std::fill_n(image.GetAlpha(), image.GetWidth() * image.GetHeight(), 0);
@@ -177,7 +181,7 @@ const wxBitmap& FastDrawCtx::ellipseStamp(int w, int h) {
             stampDc.SetBrush(hasBrush ? brush : *wxTRANSPARENT_BRUSH);
             stampDc.DrawEllipse(pad, pad, w, h);
         }
-        it->second = stamp;
+        it->second = Stamp{stamp, pad};
     }
     return it->second;
 }
@@ -200,8 +204,8 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
     const wxPen& pen = dc_->GetPen();
     if (gc_ && iw > 0 && ih > 0 && iw <= STAMP_MAX_SIZE && ih <= STAMP_MAX_SIZE &&
         (!visiblePen(pen) || pen.GetWidth() <= STAMP_MAX_PEN)) {
-        const int pad = STAMP_MAX_PEN + 1;
-        dc_->DrawBitmap(ellipseStamp(iw, ih), ix - pad, iy - pad, true);
+        const Stamp& stamp = ellipseStamp(iw, ih);
+        dc_->DrawBitmap(stamp.bitmap, ix - stamp.pad, iy - stamp.pad, true);
         return;
     }
     dc_->DrawEllipse(ix, iy, iw, ih);
