@@ -59,7 +59,8 @@ private:
         wxBitmap bitmap;
         int pad = 0; // the stamp's margin around the ellipse's box, for the pen
     };
-    const Stamp& ellipseStamp(int w, int h);
+    // Null when no more stamps are made.
+    const Stamp* ellipseStamp(int w, int h);
 
     std::vector<std::pair<float, float>> savedOrigins_;
     wxDC* dc_;
@@ -96,6 +97,7 @@ private:
     // into a bitmap and then copied, which gives the same pixels without anti-aliasing.
     using StampKey = std::tuple<int, int, wxUint32, int, int, wxUint32, int>;
     std::map<StampKey, Stamp> stamps_;
+    bool stampsAllowed_ = false;
 };
 
 } // namespace zel
