@@ -1,10 +1,7 @@
 #include <memory>
 
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include "support/bench_models.h"
 #include "zel/display/gui/draw_ctx.h"
@@ -77,21 +74,3 @@ BENCHMARK(BM_DrawModelNice)
     ->UseRealTime();
 
 } // namespace
-
-// Drawing needs a running toolkit (and a display: run under xvfb-run -a).
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-        return 1;
-    wxLog::SetActiveTarget(new wxLogStderr);
-    if (!wxTheApp->CallOnInit())
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}

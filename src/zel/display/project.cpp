@@ -167,12 +167,6 @@ glm::vec3 pivotPosition(const Pivot& p) {
             static_cast<float>(p.z.toBase())};
 }
 
-glm::vec3 dirVector(const Dir& d) {
-    const float a = static_cast<float>(d.azim.toBase());
-    const float e = static_cast<float>(d.elev.toBase());
-    return {std::cos(a) * std::cos(e), std::sin(a) * std::cos(e), std::sin(e)};
-}
-
 glm::mat4 computeViewMatrix(const Camera& camera, const EditorMesh& mesh) {
     // Starting the box at zero keeps the origin in it, so an empty model shows the origin and
     // the grid's centre stays on the screen.

@@ -51,9 +51,6 @@ struct Project {
 glm::vec3 vertexPosition(const Vertex& v);
 glm::vec3 pivotPosition(const Pivot& p);
 
-// The unit vector of a direction, from its azimuth and elevation.
-glm::vec3 dirVector(const Dir& d);
-
 // The model-to-screen matrix. The model is centred on the middle of its bounding box, and that
 // box always contains the origin.
 glm::mat4 computeViewMatrix(const Camera& camera, const EditorMesh& mesh);

@@ -1,5 +1,7 @@
 #include "zel/model/editor_mesh.h"
 
+#include <cmath>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -65,21 +67,23 @@ EditorMesh EditorMesh::vertices(VertexList v) const {
     EditorMesh m = *this;
     VertexList kept;
     kept.reserve(v.size());
-    std::unordered_set<std::string> seen;
-    seen.reserve(v.size());
+    // Views into the kept list: it was reserved and never reallocates, so they stay valid and
+    // no name is copied.
+    std::unordered_set<std::string_view> names;
+    names.reserve(v.size());
     bool valid = true;
     for (Vertex& x : v) {
-        if (x.id.empty() || !seen.insert(x.id).second) {
+        if (x.id.empty() || names.count(x.id)) {
             valid = false;
             continue;
         }
         kept.push_back(std::move(x));
+        names.insert(kept.back().id);
     }
     wxASSERT(valid);
 
     // Lines and directions of points that are gone go with them, silently: this is how
     // removing a point removes what hangs on it.
-    const auto names = namesOf(kept);
     EdgeList edges;
     edges.reserve(edges_->size());
     for (const Edge& e : *edges_)
@@ -264,6 +268,13 @@ bool operator==(const EditorMesh& a, const EditorMesh& b) {
                       }) &&
            a.selectedVertices() == b.selectedVertices() && a.selectedDirs() == b.selectedDirs() &&
            a.pivot().x == b.pivot().x && a.pivot().y == b.pivot().y && a.pivot().z == b.pivot().z;
+}
+
+glm::vec3 dirVector(const Dir& d) {
+    const double azim = d.azim.to(AngleUnit::RAD).value;
+    const double elev = d.elev.to(AngleUnit::RAD).value;
+    return {static_cast<float>(std::cos(azim) * std::cos(elev)),
+            static_cast<float>(std::sin(azim) * std::cos(elev)), static_cast<float>(std::sin(elev))};
 }
 
 bool naturalLess(const std::string& s, const std::string& t) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "zel/model/amplitude.h"
 #include "zel/model/units.h"
 
@@ -41,6 +43,10 @@ struct Dir {
     Angle elev;
     std::optional<Color> color;
 };
+
+// The unit vector of a direction: azimuth in the XY plane from +X towards +Y, elevation from the
+// XY plane towards +Z.
+glm::vec3 dirVector(const Dir& d);
 
 struct AnimFreq {
     unsigned id = 0;

@@ -138,7 +138,11 @@ template <class U> struct Quant {
     constexpr Quant(double v, U u) : value(v), unit(u) {}
 
     constexpr double toBase() const { return value * unitFactor(unit); }
-    constexpr Quant to(U u) const { return {value * unitFactor(unit) / unitFactor(u), u}; }
+    // A value already in u comes back untouched: multiplying by a factor and dividing by it again
+    // is not exact (1.7 ft would come back as 1.7000000000000002 ft).
+    constexpr Quant to(U u) const {
+        return u == unit ? *this : Quant{value * unitFactor(unit) / unitFactor(u), u};
+    }
 
     // Results built from two quantities take the lower-numbered of their units.
     static constexpr U lowerUnit(U a, U b) { return static_cast<int>(a) <= static_cast<int>(b) ? a : b; }

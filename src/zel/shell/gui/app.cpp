@@ -36,6 +36,8 @@ void App::setSettings(const Settings& s) {
         writeSettings(*config_, *settings_);
 }
 
+void App::replaceSettings(const Settings& s) { settings_ = std::make_shared<const Settings>(s); }
+
 void App::addRecentFile(const wxString& path) {
     Settings s = *settings_;
     std::erase(s.recentFiles, path);

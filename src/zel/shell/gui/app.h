@@ -32,6 +32,9 @@ public:
     SettingsPtr settings() const { return settings_; }
     // Makes a copy current, repaints the main frame and writes it into the configuration.
     void setSettings(const Settings& s);
+    // Makes a copy current without repainting or writing it: for changes that come many times a
+    // second, such as a window being moved. They reach the file with the next write.
+    void replaceSettings(const Settings& s);
     // Moves (or puts) the path to the front of the recent files and rebuilds the File menus.
     void addRecentFile(const wxString& path);
     std::optional<WindowRect> windowRect(const wxString& key) const;

@@ -1,0 +1,113 @@
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "support/model_fixtures.h"
+
+using zel::test::modelDataDir;
+using zel::test::readBytes;
+using zel::test::TempDir;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string quoted(const std::string& s) {
+    std::string q = "'";
+    for (char c : s)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the built tool with the arguments and collects its exit status and output.
+ToolRun runTool(const std::vector<std::string>& args) {
+    TempDir dir;
+    std::string cmd = quoted(ZEL_TOOL_PATH);
+    for (const std::string& a : args)
+        cmd += " " + quoted(a);
+    cmd += " >" + quoted((dir / "out").string()) + " 2>" + quoted((dir / "err").string()) + " </dev/null";
+    const int raw = std::system(cmd.c_str());
+    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readBytes(dir / "out"), readBytes(dir / "err")};
+}
+
+std::string data(const char* name) { return (modelDataDir() / name).string(); }
+
+} // namespace
+
+TEST(ZelTool, InfoCountsWhatTheModelKeeps) {
+    const ToolRun r = runTool({"info", data("lenient.zel")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // Records the model's rules drop are not counted; sets in natural order.
+    EXPECT_EQ(r.out, R"({
+   "anim_freqs" : 3,
+   "anim_sets" : [ "P9", "P10", "set 0" ],
+   "camera" : true,
+   "dirs" : 2,
+   "edges" : 2,
+   "phasors" : 3,
+   "vertices" : 3,
+   "win_rect" : false
+}
+)");
+    const ToolRun g = runTool({"info", data("golden.zel")});
+    EXPECT_EQ(g.status, 0);
+    EXPECT_NE(g.out.find("\"anim_sets\" : [ \"10\", \"Run-up\", \"set 0\" ]"), std::string::npos) << g.out;
+    EXPECT_NE(g.out.find("\"phasors\" : 7"), std::string::npos);
+    EXPECT_NE(g.out.find("\"win_rect\" : true"), std::string::npos);
+}
+
+TEST(ZelTool, NormalizeSavesAsTheApplicationDoes) {
+    TempDir dir;
+    struct Case {
+        const char* in;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"lenient.zel", "lenient_normalized.zel"}, Case{"golden.zel", "golden.zel"}}) {
+        const fs::path out = dir / c.in;
+        const ToolRun r = runTool({"normalize", data(c.in), out.string()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out + r.err, "");
+        EXPECT_EQ(readBytes(out), readBytes(modelDataDir() / c.expected)) << c.in;
+    }
+}
+
+TEST(ZelTool, ABadModelGivesTheLoadErrorAndStatusOne) {
+    TempDir dir;
+    zel::test::writeBytes(dir / "bad.zel", "{\"dirs\": [{\"id\": \"x7\"}]}");
+    const ToolRun bad = runTool({"info", (dir / "bad.zel").string()});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "Could not load model:\ndirection 1: \"x7\" is not a number\n");
+
+    const ToolRun missing = runTool({"normalize", (dir / "missing.zel").string(), (dir / "out.zel").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "Could not load model:\ncould not read the file\n");
+    EXPECT_FALSE(fs::exists(dir / "out.zel"));
+
+    // A save that fails is an error too, and says why.
+    const ToolRun unsaved = runTool({"normalize", data("golden.zel"), dir.path().string()});
+    EXPECT_EQ(unsaved.status, 1);
+    EXPECT_EQ(unsaved.err.rfind("Could not save model:\n", 0), 0u) << unsaved.err;
+}
+
+TEST(ZelTool, WrongUsageGivesTheUsageAndStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {}, {"info"}, {"info", "a", "b"}, {"normalize", "a"}, {"normalize", "a", "b", "c"}, {"convert", "a"}, {"--help"},
+    };
+    for (const auto& args : cases) {
+        const ToolRun r = runTool(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("usage: zel-tool info MODEL\n", 0), 0u) << r.err;
+    }
+}
