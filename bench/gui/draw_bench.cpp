@@ -16,8 +16,8 @@ constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
 
 const EditorMesh& largeModel() {
-    static const EditorMesh mesh = bench::gridModel(10000, 20000, 10000)
-                                       .selectedVertices({"P1", "P2", "P101", "P102"});
+    static const EditorMesh mesh =
+        bench::gridModel(10000, 20000, 10000).selectedVertices({"P1", "P2", "P101", "P102"});
     return mesh;
 }
 
@@ -48,15 +48,29 @@ void drawModel(benchmark::State& state, Settings::RenderStyle style) {
         drawMeshStandard(*ctx, mesh, vertexPosition);
     }
     dc.SelectObject(wxNullBitmap);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                               benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     setSettingsProvider(nullptr);
 }
 
-void BM_DrawModelFast(benchmark::State& state) { drawModel(state, Settings::RenderStyle::FAST); }
-void BM_DrawModelNice(benchmark::State& state) { drawModel(state, Settings::RenderStyle::NICE); }
+void BM_DrawModelFast(benchmark::State& state) {
+    drawModel(state, Settings::RenderStyle::FAST);
+}
+void BM_DrawModelNice(benchmark::State& state) {
+    drawModel(state, Settings::RenderStyle::NICE);
+}
 
-BENCHMARK(BM_DrawModelFast)->ArgName("labels")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DrawModelNice)->ArgName("labels")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawModelFast)
+    ->ArgName("labels")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DrawModelNice)
+    ->ArgName("labels")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

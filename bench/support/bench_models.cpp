@@ -42,7 +42,10 @@ EditorMesh gridModel(std::size_t points, std::size_t lines, std::size_t dirs) {
                                  Angle(double((i * 11) % 180) - 90.0, AngleUnit::DEG),
                                  std::nullopt});
 
-    return EditorMesh().vertices(std::move(vertices)).edges(std::move(edges)).dirs(std::move(directions));
+    return EditorMesh()
+        .vertices(std::move(vertices))
+        .edges(std::move(edges))
+        .dirs(std::move(directions));
 }
 
 } // namespace zel::bench

@@ -7,8 +7,7 @@
 
 namespace zel::test {
 
-inline Vertex point(std::string id, double x, double y, double z,
-                    LengthUnit unit = LengthUnit::M) {
+inline Vertex point(std::string id, double x, double y, double z, LengthUnit unit = LengthUnit::M) {
     return Vertex{std::move(id), Length(x, unit), Length(y, unit), Length(z, unit), std::nullopt};
 }
 
@@ -33,7 +32,8 @@ inline Camera fromBelow(double scale = 20.0) {
 
 inline Project projectOf(const EditorMesh& mesh, const Camera& camera, ViewFlags flags = {},
                          Settings settings = {}, float width = 800.0f, float height = 600.0f) {
-    return Project{computeViewMatrix(camera, mesh), width, height, camera, std::move(settings), flags};
+    return Project{
+        computeViewMatrix(camera, mesh), width, height, camera, std::move(settings), flags};
 }
 
 } // namespace zel::test

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,8 +26,15 @@ constexpr Color BLACK{0, 0, 0};
 // Puts a settings record in force for one test.
 class SettingsInForce {
 public:
-    explicit SettingsInForce(const Settings& s) { App::get().setSettings(s); }
-    ~SettingsInForce() { App::get().setSettings(Settings{}); }
+    explicit SettingsInForce(const Settings& s) : previous_(*App::get().settings()) {
+        App::get().setSettings(s);
+    }
+    ~SettingsInForce() { App::get().setSettings(previous_); }
+    SettingsInForce(const SettingsInForce&) = delete;
+    SettingsInForce& operator=(const SettingsInForce&) = delete;
+
+private:
+    Settings previous_;
 };
 
 // A white bitmap with a memory DC drawing on it.
@@ -68,7 +76,8 @@ EditorMesh sampleModel() {
             const std::string name = "p" + std::to_string(i) + "_" + std::to_string(j);
             points.push_back(point(name, i, j, 0.1 * i * j));
             if (i > 0)
-                lines.push_back(Edge{"p" + std::to_string(i - 1) + "_" + std::to_string(j), name, {}, {}});
+                lines.push_back(
+                    Edge{"p" + std::to_string(i - 1) + "_" + std::to_string(j), name, {}, {}});
             dirs.push_back(direction(dirId++, name, 30.0 * j, 10.0 * i));
         }
     return meshOf(points, lines, dirs).selectedVertices({"p0_0", "p1_0"});
@@ -203,22 +212,29 @@ TEST(FastDrawCtx, DrawsEllipsesAsThePlainDcDoesWithoutAntiAliasing) {
         float x, y, w, h;
         int pen; // 0: no pen
         bool brush;
+        Color color;
     };
-    const std::vector<Ellipse> ellipses{{3.7f, 4.2f, 4, 4, 2, true},   {20, 3, 8, 8, 2, true},
-                                        {40, 2.5f, 6.9f, 9, 1, true},  {3, 30, 12, 6, 0, true},
-                                        {25, 30, 10, 10, 3, false},    {45, 30, 100, 8, 1, true},
-                                        {60.5f, 45.9f, 5.5f, 5.5f, 2, true},   {70, 45, 4, 4, 2, true}};
     const Color red{200, 30, 30};
+    std::vector<Ellipse> ellipses{
+        {3.7f, 4.2f, 4, 4, 2, true, red},         {20, 3, 8, 8, 2, true, red},
+        {40, 2.5f, 6.9f, 9, 1, true, red},        {3, 30, 12, 6, 0, true, red},
+        {25, 30, 10, 10, 3, false, red},          {45, 30, 100, 8, 1, true, red},
+        {60.5f, 45.9f, 5.5f, 5.5f, 2, true, red}, {70, 45, 4, 4, 2, true, red}};
+    // Points in colours of their own, more than are ever stamped.
+    for (int i = 0; i < 100; ++i)
+        ellipses.push_back({5.0f + 8 * (i % 20), 60.0f + 8 * (i / 20), 4, 4, 2, true,
+                            Color{static_cast<std::uint8_t>(i), 100, 50}});
     const Color blue{20, 40, 220};
-    Canvas viaContext(80, 60);
-    Canvas reference(80, 60);
+    Canvas viaContext(170, 105);
+    Canvas reference(170, 105);
     {
         FastDrawCtx ctx(projectOf(EditorMesh(), Camera{}), *wxNORMAL_FONT, &viaContext.dc);
         reference.dc.GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
         for (const Ellipse& e : ellipses) {
+            const wxColour penColour(e.color.r, e.color.g, e.color.b);
             if (e.pen) {
-                ctx.setPen(red, e.pen);
-                reference.dc.SetPen(wxPen(wxColour(red.r, red.g, red.b), e.pen));
+                ctx.setPen(e.color, e.pen);
+                reference.dc.SetPen(wxPen(penColour, e.pen));
             } else {
                 ctx.clearPen();
                 reference.dc.SetPen(*wxTRANSPARENT_PEN);
@@ -238,13 +254,13 @@ TEST(FastDrawCtx, DrawsEllipsesAsThePlainDcDoesWithoutAntiAliasing) {
     const wxImage got = viaContext.image();
     const wxImage want = reference.image();
     int differing = 0;
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 80; ++x)
+    for (int y = 0; y < got.GetHeight(); ++y)
+        for (int x = 0; x < got.GetWidth(); ++x)
             differing += got.GetRed(x, y) != want.GetRed(x, y) ||
                          got.GetGreen(x, y) != want.GetGreen(x, y) ||
                          got.GetBlue(x, y) != want.GetBlue(x, y);
     EXPECT_EQ(differing, 0);
-    EXPECT_GT(inkedPixels(got), 300);
+    EXPECT_GT(inkedPixels(got), 1500);
 }
 
 namespace {

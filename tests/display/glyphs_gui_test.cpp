@@ -87,9 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         MarkerCase{"cross", Settings::VertexStyle::CROSS,
                    [](float sx, float sy) {
                        const float d = 3.0f * std::sqrt(0.5f);
-                       return std::vector<Expected>{
-                           {"drawLine", {sx - d, sy - d, sx + d, sy + d}},
-                           {"drawLine", {sx - d, sy + d, sx + d, sy - d}}};
+                       return std::vector<Expected>{{"drawLine", {sx - d, sy - d, sx + d, sy + d}},
+                                                    {"drawLine", {sx - d, sy + d, sx + d, sy - d}}};
                    }},
         MarkerCase{"square", Settings::VertexStyle::SQUARE,
                    [](float sx, float sy) {
@@ -229,7 +228,8 @@ INSTANTIATE_TEST_SUITE_P(
         // centre of the 800 x 600 area.
         RayCase{"from_below", fromBelow(20.0), {{400, 300, 800, 300}, {400, 300, 400, 600}}},
         // The origin panned off the left edge: the x ray starts at the border.
-        RayCase{"origin_off_screen", turned(fromBelow(20.0), 0, 0, 500),
+        RayCase{"origin_off_screen",
+                turned(fromBelow(20.0), 0, 0, 500),
                 {{0, 300, 800, 300}, {-100, 300, -100, 600}}},
         // Turned 30 degrees: x is cut at the right border, y at the bottom.
         RayCase{"turned",
@@ -237,9 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {{400, 300, 800, 530.940108f}, {400, 300, 226.794919f, 600}}},
         // z tilted by 0.1 rad is shorter than 0.15 of the scale on the screen: no ray; at 0.2 rad
         // it is drawn, up the screen: from the top border down to the origin.
-        RayCase{"z_nearly_end_on", turned(fromBelow(20.0), 0, 0.1),
+        RayCase{"z_nearly_end_on",
+                turned(fromBelow(20.0), 0, 0.1),
                 {{400, 300, 800, 300}, {400, 300, 400, 600}}},
-        RayCase{"z_tilted", turned(fromBelow(20.0), 0, 0.2),
+        RayCase{"z_tilted",
+                turned(fromBelow(20.0), 0, 0.2),
                 {{400, 300, 800, 300}, {400, 300, 400, 600}, {400, 0, 400, 300}}}),
     [](const auto& info) { return info.param.name; });
 

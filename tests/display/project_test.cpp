@@ -44,15 +44,21 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ViewMatrixCentre,
     testing::Values(
         // Points at x 10..20 m: the box reaches back to the origin, so its middle is x = 10.
-        CentreCase{"far_from_origin", {point("a", 10, 1, 0), point("b", 20, 3, 0)}, Camera{},
+        CentreCase{"far_from_origin",
+                   {point("a", 10, 1, 0), point("b", 20, 3, 0)},
+                   Camera{},
                    {10, 1.5f, 0}},
         CentreCase{"empty_model", {}, Camera{}, {0, 0, 0}},
-        CentreCase{"all_negative", {point("a", -4, -2, -6), point("b", -2, -1, -1)}, fromBelow(),
+        CentreCase{"all_negative",
+                   {point("a", -4, -2, -6), point("b", -2, -1, -1)},
+                   fromBelow(),
                    {-2, -1, -3}},
-        CentreCase{"millimetres", {point("a", 1000, 0, -400, LengthUnit::MM)}, Camera{},
-                   {0.5f, 0, -0.2f}},
-        CentreCase{"panned", {point("a", 10, 1, 0), point("b", 20, 3, 0)},
-                   panned(Camera{}, 7, -3), {10, 1.5f, 0}}),
+        CentreCase{
+            "millimetres", {point("a", 1000, 0, -400, LengthUnit::MM)}, Camera{}, {0.5f, 0, -0.2f}},
+        CentreCase{"panned",
+                   {point("a", 10, 1, 0), point("b", 20, 3, 0)},
+                   panned(Camera{}, 7, -3),
+                   {10, 1.5f, 0}}),
     [](const auto& info) { return info.param.name; });
 
 namespace {
@@ -90,12 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         OrientationCase{"above_y_up", 0, PI, {0, 1, 0}, {0, -1}},
         OrientationCase{"above_turned_x_up", PI / 2, PI, {1, 0, 0}, {0, -1}},
         // The default view: 207 degrees around z, tilted 118.8 degrees.
-        OrientationCase{"default_x", Camera{}.azimuth, Camera{}.elevation, {1, 0, 0},
-                        {-0.891007f, 0.218712f}},
-        OrientationCase{"default_y", Camera{}.azimuth, Camera{}.elevation, {0, 1, 0},
-                        {0.453990f, 0.429246f}},
-        OrientationCase{"default_z", Camera{}.azimuth, Camera{}.elevation, {0, 0, 1},
-                        {0, -0.876307f}}),
+        OrientationCase{
+            "default_x", Camera{}.azimuth, Camera{}.elevation, {1, 0, 0}, {-0.891007f, 0.218712f}},
+        OrientationCase{
+            "default_y", Camera{}.azimuth, Camera{}.elevation, {0, 1, 0}, {0.453990f, 0.429246f}},
+        OrientationCase{
+            "default_z", Camera{}.azimuth, Camera{}.elevation, {0, 0, 1}, {0, -0.876307f}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Camera, DefaultsToTheUsualThreeQuarterView) {
@@ -140,13 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
         // min(401/2, 1000/2) = 200 in whole pixels; no points: radius taken as 0.00001 m.
         AutoscaleCase{"empty_model", {}, 401, 1000, 200 * 0.9 / 0.00001},
         // Mean (1, 0, 0), farthest point 1 m from it.
-        AutoscaleCase{"two_points", {point("a", 0, 0, 0), point("b", 2, 0, 0)}, 400, 301,
-                      150 * 0.9},
+        AutoscaleCase{
+            "two_points", {point("a", 0, 0, 0), point("b", 2, 0, 0)}, 400, 301, 150 * 0.9},
         // The mean, not the box: points at 0, 0, 0 and 4 have mean 1 and radius 3.
-        AutoscaleCase{"mean_not_box",
-                      {point("a", 0, 0, 0), point("b", 0, 0, 0), point("c", 0, 0, 0),
-                       point("d", 4, 0, 0)},
-                      300, 300, 150 * 0.9 / 3},
+        AutoscaleCase{
+            "mean_not_box",
+            {point("a", 0, 0, 0), point("b", 0, 0, 0), point("c", 0, 0, 0), point("d", 4, 0, 0)},
+            300,
+            300,
+            150 * 0.9 / 3},
         AutoscaleCase{"one_point", {point("a", 5, 5, 5)}, 200, 200, 100 * 0.9 / 0.00001},
         // No area to fit into: the zoom stays, or no wheel could ever bring it back from zero.
         AutoscaleCase{"no_area", {point("a", 0, 0, 0), point("b", 2, 0, 0)}, 0, 0, 7.0}),
@@ -176,10 +184,14 @@ INSTANTIATE_TEST_SUITE_P(
         DirVectorCase{"x", Angle(0, AngleUnit::DEG), Angle(0, AngleUnit::DEG), {1, 0, 0}},
         DirVectorCase{"y", Angle(90, AngleUnit::DEG), Angle(0, AngleUnit::DEG), {0, 1, 0}},
         DirVectorCase{"up", Angle(37, AngleUnit::DEG), Angle(90, AngleUnit::DEG), {0, 0, 1}},
-        DirVectorCase{"back_down", Angle(180, AngleUnit::DEG), Angle(-45, AngleUnit::DEG),
+        DirVectorCase{"back_down",
+                      Angle(180, AngleUnit::DEG),
+                      Angle(-45, AngleUnit::DEG),
                       {-0.70710678f, 0, -0.70710678f}},
         DirVectorCase{"grads", Angle(100, AngleUnit::GRAD), Angle(0, AngleUnit::GRAD), {0, 1, 0}},
-        DirVectorCase{"radians", Angle(PI, AngleUnit::RAD), Angle(PI / 6, AngleUnit::RAD),
+        DirVectorCase{"radians",
+                      Angle(PI, AngleUnit::RAD),
+                      Angle(PI / 6, AngleUnit::RAD),
                       {-0.8660254f, 0, 0.5f}}),
     [](const auto& info) { return info.param.name; });
 
@@ -279,10 +291,10 @@ TEST_P(PickEdge, MeasuresToTheSegmentOnlyAndSkipsLinesOnOnePixel) {
     const EdgePickCase& c = GetParam();
     // From below at 20 px/m: a-b runs 100 px to the right, c-d crosses it 40 px right of a from
     // 60 px above to 60 px below, and e-f points straight away from the viewer.
-    const EditorMesh mesh = meshOf(
-        {point("a", 0, 0, 0), point("b", 5, 0, 0), point("c", 2, -3, 0), point("d", 2, 3, 0),
-         point("e", 1, 1, 0), point("f", 1, 1, 4)},
-        {Edge{"e", "f", {}, {}}, Edge{"a", "b", {}, {}}, Edge{"c", "d", {}, {}}});
+    const EditorMesh mesh =
+        meshOf({point("a", 0, 0, 0), point("b", 5, 0, 0), point("c", 2, -3, 0), point("d", 2, 3, 0),
+                point("e", 1, 1, 0), point("f", 1, 1, 4)},
+               {Edge{"e", "f", {}, {}}, Edge{"a", "b", {}, {}}, Edge{"c", "d", {}, {}}});
     const Project p = projectOf(mesh, fromBelow(20.0));
     const glm::vec2 m = p.project(0, 0, 0) + c.mouse;
     const std::optional<Edge> e = p.pickEdge(mesh, m.x, m.y);

@@ -125,8 +125,8 @@ TEST(Scene, HiddenLinesLeaveNoTraceButPointsAndDirectionsStay) {
 TEST(Scene, DrawsAtThePositionsGivenButDirectionsKeepTheirAngles) {
     ViewFlags flags = allShown();
     flags.showVertexLabels = flags.showDirLabels = false;
-    const EditorMesh mesh = meshOf({point("a", 0, 0, 0), point("b", 1, 0, 0)},
-                                   {line("a", "b")}, {direction(1, "b", 90, 0)});
+    const EditorMesh mesh = meshOf({point("a", 0, 0, 0), point("b", 1, 0, 0)}, {line("a", "b")},
+                                   {direction(1, "b", 90, 0)});
     RecordingDrawCtx ctx(projectOf(mesh, fromBelow(), flags));
     const glm::vec3 shift(0.5f, 0.25f, 0.0f);
     drawMeshStandard(ctx, mesh, [&](const Vertex& v) { return vertexPosition(v) + shift; });
@@ -144,7 +144,8 @@ TEST(Scene, DrawsAtThePositionsGivenButDirectionsKeepTheirAngles) {
 }
 
 TEST(Scene, LabelsPointsByNameAndDirectionsByNumberWhenShown) {
-    const EditorMesh mesh = meshOf({point("Bod \xC5\xBE", 0, 0, 0)}, {}, {direction(12, "Bod \xC5\xBE", 0, 0)});
+    const EditorMesh mesh =
+        meshOf({point("Bod \xC5\xBE", 0, 0, 0)}, {}, {direction(12, "Bod \xC5\xBE", 0, 0)});
     for (bool shown : {false, true}) {
         SCOPED_TRACE(shown);
         ViewFlags flags = allShown();
@@ -165,9 +166,8 @@ TEST(Scene, LabelsPointsByNameAndDirectionsByNumberWhenShown) {
 TEST(Background, DrawsTheRefTwiceThePointSizeWithItsLabelUpperLeftOnlyWithPointLabels) {
     Settings settings;
     settings.vertexSize = 4.0;
-    const EditorMesh mesh =
-        EditorMesh().pivot(Pivot{Length(500, LengthUnit::MM), Length(0, LengthUnit::M),
-                                 Length(0, LengthUnit::M)});
+    const EditorMesh mesh = EditorMesh().pivot(
+        Pivot{Length(500, LengthUnit::MM), Length(0, LengthUnit::M), Length(0, LengthUnit::M)});
     for (bool labels : {false, true}) {
         SCOPED_TRACE(labels);
         ViewFlags flags;

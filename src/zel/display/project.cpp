@@ -145,7 +145,8 @@ std::optional<Dir> Project::pickDir(const EditorMesh& mesh, float mx, float my) 
         const glm::vec2 tip = projectDirTip(at->second, dirVector(dir));
         float d = glm::length(mouse - tip);
         if (labels)
-            d = std::min(d, glm::length(mouse - (tip + glm::vec2(DIR_LABEL_OFFSET, DIR_LABEL_OFFSET))));
+            d = std::min(
+                d, glm::length(mouse - (tip + glm::vec2(DIR_LABEL_OFFSET, DIR_LABEL_OFFSET))));
         if (d < best) {
             best = d;
             found = &dir;
@@ -179,8 +180,8 @@ glm::mat4 computeViewMatrix(const Camera& camera, const EditorMesh& mesh) {
     const glm::vec3 centre = (lo + hi) * 0.5f;
 
     glm::mat4 m(1.0f);
-    m = glm::translate(m, glm::vec3(static_cast<float>(-camera.shiftX),
-                                    static_cast<float>(-camera.shiftY), 0.0f));
+    m = glm::translate(
+        m, glm::vec3(static_cast<float>(-camera.shiftX), static_cast<float>(-camera.shiftY), 0.0f));
     m = glm::rotate(m, static_cast<float>(camera.elevation), glm::vec3(1.0f, 0.0f, 0.0f));
     m = glm::rotate(m, static_cast<float>(camera.azimuth), glm::vec3(0.0f, 0.0f, 1.0f));
     m = glm::scale(m, glm::vec3(static_cast<float>(camera.scale)));

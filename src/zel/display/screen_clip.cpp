@@ -48,7 +48,8 @@ bool clipToScreenLimit(double& x1, double& y1, double& x2, double& y2) {
 }
 
 bool clipRectToScreenLimit(double& x, double& y, double& w, double& h) {
-    if (withinScreenLimit(x) && withinScreenLimit(y) && withinScreenLimit(w) && withinScreenLimit(h))
+    if (withinScreenLimit(x) && withinScreenLimit(y) && withinScreenLimit(w) &&
+        withinScreenLimit(h))
         return true;
     auto cut = [](double& at, double& size) {
         const double lo = std::max(std::min(at, at + size), -SCREEN_LIMIT);

@@ -8,7 +8,9 @@ namespace zel {
 // area is this large, so nothing visible is lost.
 inline constexpr double SCREEN_LIMIT = 32768.0;
 
-inline bool withinScreenLimit(double v) { return v >= -SCREEN_LIMIT && v <= SCREEN_LIMIT; }
+inline bool withinScreenLimit(double v) {
+    return v >= -SCREEN_LIMIT && v <= SCREEN_LIMIT;
+}
 
 // Cuts the segment to the square of +-SCREEN_LIMIT. Returns false when none of it is inside, or a
 // coordinate is not a number. Segments already inside are left exactly as they are.

@@ -67,7 +67,9 @@ void RecordingDrawCtx::setBrush(Color c) {
     record("setBrush").color = c;
 }
 
-void RecordingDrawCtx::clearBrush() { record("clearBrush"); }
+void RecordingDrawCtx::clearBrush() {
+    record("clearBrush");
+}
 
 void RecordingDrawCtx::setTextColor(Color c) {
     state_.textColor = c;
@@ -100,21 +102,29 @@ void RecordingDrawCtx::drawRectangle(float x, float y, float w, float h) {
 }
 
 void RecordingDrawCtx::drawBitmap(const wxBitmap& bitmap, float x, float y) {
-    record("drawBitmap", {x, y, static_cast<float>(bitmap.GetWidth()),
-                          static_cast<float>(bitmap.GetHeight())});
+    record("drawBitmap",
+           {x, y, static_cast<float>(bitmap.GetWidth()), static_cast<float>(bitmap.GetHeight())});
 }
 
 std::shared_ptr<DrawCtx> RecordingDrawCtx::createForDc(wxMemoryDC&) const {
     return std::make_shared<RecordingDrawCtx>(static_cast<const Project&>(*this));
 }
 
-void RecordingDrawCtx::pushState() { record("pushState"); }
+void RecordingDrawCtx::pushState() {
+    record("pushState");
+}
 
-void RecordingDrawCtx::popState() { record("popState"); }
+void RecordingDrawCtx::popState() {
+    record("popState");
+}
 
-void RecordingDrawCtx::clip(float x, float y, float w, float h) { record("clip", {x, y, w, h}); }
+void RecordingDrawCtx::clip(float x, float y, float w, float h) {
+    record("clip", {x, y, w, h});
+}
 
-void RecordingDrawCtx::translate(float dx, float dy) { record("translate", {dx, dy}); }
+void RecordingDrawCtx::translate(float dx, float dy) {
+    record("translate", {dx, dy});
+}
 
 std::vector<float> RecordingDrawCtx::partialTextExtents(const wxString& text) {
     std::vector<float> widths;

@@ -34,7 +34,7 @@ std::shared_ptr<DrawCtx> makeDrawCtx(wxDC& dc, bool niceAllowed, const Camera& c
                 wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromUnknownDC(dc));
             if (gc)
                 return std::make_shared<NiceDrawCtx>(std::move(projection), std::move(font),
-                                                      std::move(gc));
+                                                     std::move(gc));
             // No graphics context for this DC: draw the fast way rather than not at all.
         }
         return std::make_shared<FastDrawCtx>(std::move(projection), std::move(font), &dc);

@@ -21,11 +21,16 @@ constexpr int CULL_MARGIN = 64;
 // Ellipses up to this size, with pens up to this width, are copied from a drawn stamp.
 constexpr int STAMP_MAX_SIZE = 64;
 constexpr int STAMP_MAX_PEN = 16;
+constexpr std::size_t STAMP_MAX_COUNT = 64;
 
 // Toward zero, as the integer DC calls expect.
-int truncated(double v) { return static_cast<int>(v); }
+int truncated(double v) {
+    return static_cast<int>(v);
+}
 
-wxColour colourOf(Color c) { return wxColour(c.r, c.g, c.b); }
+wxColour colourOf(Color c) {
+    return wxColour(c.r, c.g, c.b);
+}
 
 bool visiblePen(const wxPen& pen) {
     return pen.IsOk() && pen.GetStyle() != wxPENSTYLE_TRANSPARENT && pen.GetWidth() > 0;
@@ -37,13 +42,22 @@ bool visibleBrush(const wxBrush& brush) {
 } // namespace
 
 FastDrawCtx::FastDrawCtx(Project project, wxFont labelFont, wxDC* dc)
-    : DrawCtx(std::move(project), std::move(labelFont)), dc_(dc), gc_(dc->GetGraphicsContext()) {
+    : DrawCtx(std::move(project), std::move(labelFont)), dc_(dc) {
+    // The DC's graphics context draws what the DC would only while the DC copies plainly.
+    if (dc_->GetLogicalFunction() == wxCOPY)
+        gc_ = dc_->GetGraphicsContext();
     if (gc_) {
         previousAntialias_ = gc_->GetAntialiasMode();
         gc_->SetAntialiasMode(wxANTIALIAS_NONE);
         lineStarts_.reserve(LINE_BATCH);
         lineEnds_.reserve(LINE_BATCH);
     }
+    // A stamp is copied at its own size: only right while a logical pixel is a device pixel.
+    double userX = 1.0, userY = 1.0, logicalX = 1.0, logicalY = 1.0;
+    dc_->GetUserScale(&userX, &userY);
+    dc_->GetLogicalScale(&logicalX, &logicalY);
+    stampsAllowed_ = gc_ && userX == 1.0 && userY == 1.0 && logicalX == 1.0 && logicalY == 1.0;
+
     const wxSize size = dc_->GetSize();
     if (size.x > 0 && size.y > 0) {
         const wxPoint topLeft = dc_->DeviceToLogical(0, 0);
@@ -89,18 +103,25 @@ void FastDrawCtx::selectBrush(const wxBrush& brush) {
         dc_->SetBrush(brush);
 }
 
-void FastDrawCtx::setPen(Color c) { setPen(c, 1); }
+void FastDrawCtx::setPen(Color c) {
+    setPen(c, 1);
+}
 
 void FastDrawCtx::setPen(Color c, int width) {
     const PenKey key{c, width};
     if (penKey_ != key) {
         pen_ = wxPen(colourOf(c), width, wxPENSTYLE_SOLID);
+        // Square ends: round caps cost the rasteriser a third more per line and change at most
+        // a pixel at the ends, which markers cover anyway.
+        pen_.SetCap(wxCAP_BUTT);
         penKey_ = key;
     }
     selectPen(pen_);
 }
 
-void FastDrawCtx::clearPen() { selectPen(*wxTRANSPARENT_PEN); }
+void FastDrawCtx::clearPen() {
+    selectPen(*wxTRANSPARENT_PEN);
+}
 
 void FastDrawCtx::setBrush(Color c) {
     if (brushKey_ != c) {
@@ -110,7 +131,9 @@ void FastDrawCtx::setBrush(Color c) {
     selectBrush(brush_);
 }
 
-void FastDrawCtx::clearBrush() { selectBrush(*wxTRANSPARENT_BRUSH); }
+void FastDrawCtx::clearBrush() {
+    selectBrush(*wxTRANSPARENT_BRUSH);
+}
 
 void FastDrawCtx::setTextColor(Color c) {
     const wxColour colour = colourOf(c);
@@ -150,7 +173,7 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
         flushLines();
 }
 
-const wxBitmap& FastDrawCtx::ellipseStamp(int w, int h) {
+const FastDrawCtx::Stamp* FastDrawCtx::ellipseStamp(int w, int h) {
     const wxPen& pen = dc_->GetPen();
     const wxBrush& brush = dc_->GetBrush();
     const bool hasPen = visiblePen(pen);
@@ -162,24 +185,26 @@ const wxBitmap& FastDrawCtx::ellipseStamp(int w, int h) {
                        hasPen ? static_cast<int>(pen.GetStyle()) : 0,
                        hasBrush ? brush.GetColour().GetRGBA() : 0,
                        hasBrush ? static_cast<int>(brush.GetStyle()) : 0};
-    auto [it, added] = stamps_.try_emplace(key);
-    if (added) {
-        const int pad = STAMP_MAX_PEN + 1;
-        wxImage image(w + 2 * pad, h + 2 * pad);
-        image.InitAlpha();
-        std::fill_n(image.GetAlpha(), image.GetWidth() * image.GetHeight(), 0);
-        wxBitmap stamp(image);
-        {
-            wxMemoryDC stampDc(stamp);
-            if (wxGraphicsContext* gc = stampDc.GetGraphicsContext())
-                gc->SetAntialiasMode(wxANTIALIAS_NONE);
-            stampDc.SetPen(hasPen ? pen : *wxTRANSPARENT_PEN);
-            stampDc.SetBrush(hasBrush ? brush : *wxTRANSPARENT_BRUSH);
-            stampDc.DrawEllipse(pad, pad, w, h);
-        }
-        it->second = stamp;
+    if (const auto found = stamps_.find(key); found != stamps_.end())
+        return &found->second;
+    // Markers in many colours of their own would each cost a stamp: past a few, draw directly.
+    if (stamps_.size() >= STAMP_MAX_COUNT)
+        return nullptr;
+    // Small, as every pixel of it is composited at every marker; wide enough for the pen.
+    const int pad = hasPen ? pen.GetWidth() + 1 : 1;
+    wxImage image(w + 2 * pad, h + 2 * pad);
+    image.InitAlpha();
+    std::fill_n(image.GetAlpha(), image.GetWidth() * image.GetHeight(), 0);
+    wxBitmap bitmap(image);
+    {
+        wxMemoryDC stampDc(bitmap);
+        if (wxGraphicsContext* gc = stampDc.GetGraphicsContext())
+            gc->SetAntialiasMode(wxANTIALIAS_NONE);
+        stampDc.SetPen(hasPen ? pen : *wxTRANSPARENT_PEN);
+        stampDc.SetBrush(hasBrush ? brush : *wxTRANSPARENT_BRUSH);
+        stampDc.DrawEllipse(pad, pad, w, h);
     }
-    return it->second;
+    return &stamps_.emplace(key, Stamp{bitmap, pad}).first->second;
 }
 
 void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
@@ -198,11 +223,12 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
         return;
     flushLines();
     const wxPen& pen = dc_->GetPen();
-    if (gc_ && iw > 0 && ih > 0 && iw <= STAMP_MAX_SIZE && ih <= STAMP_MAX_SIZE &&
+    if (stampsAllowed_ && iw > 0 && ih > 0 && iw <= STAMP_MAX_SIZE && ih <= STAMP_MAX_SIZE &&
         (!visiblePen(pen) || pen.GetWidth() <= STAMP_MAX_PEN)) {
-        const int pad = STAMP_MAX_PEN + 1;
-        dc_->DrawBitmap(ellipseStamp(iw, ih), ix - pad, iy - pad, true);
-        return;
+        if (const Stamp* stamp = ellipseStamp(iw, ih)) {
+            dc_->DrawBitmap(stamp->bitmap, ix - stamp->pad, iy - stamp->pad, true);
+            return;
+        }
     }
     dc_->DrawEllipse(ix, iy, iw, ih);
 }
@@ -264,7 +290,9 @@ std::shared_ptr<DrawCtx> FastDrawCtx::createForDc(wxMemoryDC& dc) const {
     return std::make_shared<FastDrawCtx>(static_cast<const Project&>(*this), labelFont, &dc);
 }
 
-void FastDrawCtx::pushState() { savedOrigins_.emplace_back(originX_, originY_); }
+void FastDrawCtx::pushState() {
+    savedOrigins_.emplace_back(originX_, originY_);
+}
 
 void FastDrawCtx::popState() {
     if (savedOrigins_.empty()) {

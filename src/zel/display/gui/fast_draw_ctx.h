@@ -55,7 +55,12 @@ private:
     void selectBrush(const wxBrush& brush);
     void flushLines();
     bool outsideArea(int left, int top, int right, int bottom) const;
-    const wxBitmap& ellipseStamp(int w, int h);
+    struct Stamp {
+        wxBitmap bitmap;
+        int pad = 0; // the stamp's margin around the ellipse's box, for the pen
+    };
+    // Null when no more stamps are made.
+    const Stamp* ellipseStamp(int w, int h);
 
     std::vector<std::pair<float, float>> savedOrigins_;
     wxDC* dc_;
@@ -91,7 +96,8 @@ private:
     // Point markers are thousands of equal small ellipses: each size, pen and brush is drawn once
     // into a bitmap and then copied, which gives the same pixels without anti-aliasing.
     using StampKey = std::tuple<int, int, wxUint32, int, int, wxUint32, int>;
-    std::map<StampKey, wxBitmap> stamps_;
+    std::map<StampKey, Stamp> stamps_;
+    bool stampsAllowed_ = false;
 };
 
 } // namespace zel

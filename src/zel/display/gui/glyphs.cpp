@@ -24,10 +24,13 @@ constexpr double AXIS_RAY_MIN_SHARE = 0.15;
 constexpr double AXIS_LABEL_DEPTH_SCALING = 0.2;
 constexpr float AXIS_LABEL_GAP = 2.0f;
 
-const std::array<glm::vec3, 3> UNIT_AXES{glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)};
+const std::array<glm::vec3, 3> UNIT_AXES{glm::vec3(1, 0, 0), glm::vec3(0, 1, 0),
+                                         glm::vec3(0, 0, 1)};
 
 // A zoom of zero, below zero or not a number leaves nothing to lay a grid or axes out with.
-bool usableScale(double scale) { return scale > 0.0 && std::isfinite(scale); }
+bool usableScale(double scale) {
+    return scale > 0.0 && std::isfinite(scale);
+}
 
 void drawLineBetween(DrawCtx& ctx, const glm::vec2& a, const glm::vec2& b) {
     ctx.drawLine(a.x, a.y, b.x, b.y);

@@ -8,13 +8,17 @@
 namespace zel {
 
 namespace {
-wxColour opaque(Color c) { return wxColour(c.r, c.g, c.b, wxALPHA_OPAQUE); }
+wxColour opaque(Color c) {
+    return wxColour(c.r, c.g, c.b, wxALPHA_OPAQUE);
+}
 } // namespace
 
 NiceDrawCtx::NiceDrawCtx(Project project, wxFont labelFont, std::shared_ptr<wxGraphicsContext> gc)
     : DrawCtx(std::move(project), std::move(labelFont)), gc_(std::move(gc)) {}
 
-void NiceDrawCtx::setPen(Color c) { setPen(c, 1); }
+void NiceDrawCtx::setPen(Color c) {
+    setPen(c, 1);
+}
 
 void NiceDrawCtx::setPen(Color c, int width) {
     const PenKey key{c, width};
@@ -77,7 +81,8 @@ void NiceDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
 }
 
 void NiceDrawCtx::drawEllipse(float x, float y, float w, float h) {
-    if (withinScreenLimit(x) && withinScreenLimit(y) && withinScreenLimit(w) && withinScreenLimit(h))
+    if (withinScreenLimit(x) && withinScreenLimit(y) && withinScreenLimit(w) &&
+        withinScreenLimit(h))
         gc_->DrawEllipse(x, y, w, h);
 }
 
@@ -109,9 +114,13 @@ std::shared_ptr<DrawCtx> NiceDrawCtx::createForDc(wxMemoryDC& dc) const {
     return std::make_shared<NiceDrawCtx>(projection, labelFont, std::move(gc));
 }
 
-void NiceDrawCtx::pushState() { gc_->PushState(); }
+void NiceDrawCtx::pushState() {
+    gc_->PushState();
+}
 
-void NiceDrawCtx::popState() { gc_->PopState(); }
+void NiceDrawCtx::popState() {
+    gc_->PopState();
+}
 
 void NiceDrawCtx::clip(float x, float y, float w, float h) {
     double left = x;
@@ -123,7 +132,9 @@ void NiceDrawCtx::clip(float x, float y, float w, float h) {
     gc_->Clip(left, top, width, height);
 }
 
-void NiceDrawCtx::translate(float dx, float dy) { gc_->Translate(dx, dy); }
+void NiceDrawCtx::translate(float dx, float dy) {
+    gc_->Translate(dx, dy);
+}
 
 std::vector<float> NiceDrawCtx::partialTextExtents(const wxString& text) {
     const wxFont previous = font_;
