@@ -273,6 +273,7 @@ TEST(ModelFile, RefusesWhatIsNotAModel) {
         {R"({"win_rect": {"maximized": "yes"}})", "window rectangle: true or false was expected"},
         {nested(300), "nests more than 256 levels"},
         {"{\"a\": \"" + std::string(100000, '[') + "\"}", "(loaded)"}, // brackets in texts do not count
+        {"{\"a\": \"\\\"\\\\" + std::string(300, '{') + "\", // [[[\n \"b\": 1}", "(loaded)"}, // nor escaped quotes or comments
     };
     for (const Case& c : cases)
         EXPECT_NE(errorOf(c.json).find(c.reason), std::string::npos)
