@@ -478,6 +478,14 @@ TEST(ModelFile, SaveFailuresAreReportedAndLeaveTheOldFile) {
     expectSaveFails((locked / "zel-test-model.zel").string(), model, "Cannot create a file in the folder");
     EXPECT_FALSE(fs::exists(locked / "zel-test-model.zel"));
 
+    // A file the user may not write (root may write anything).
+    if (::geteuid() != 0) {
+        writeBytes(dir / "readonly.zel", "old");
+        fs::permissions(dir / "readonly.zel", fs::perms::owner_read);
+        expectSaveFails((dir / "readonly.zel").string(), model, "Permission denied");
+        EXPECT_EQ(readBytes(dir / "readonly.zel"), "old");
+    }
+
     // A device that fails every write.
     if (fs::exists("/dev/full"))
         expectSaveFails("/dev/full", model, "No space left on device");

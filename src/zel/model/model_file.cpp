@@ -23,6 +23,7 @@
 
 #include "zel/model/atomic_file.h"
 #include "zel/model/strings.h"
+#include "zel/model/utf8.h"
 #include "zel/shell/current_settings.h"
 
 namespace zel {
@@ -43,29 +44,9 @@ wxString reasonText(const char* what) {
 
 // --- Reading -------------------------------------------------------------------------------
 
-// The length of the well-formed UTF-8 sequence at p, or 0 when there is none.
 std::size_t utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
-    const unsigned c = p[0];
-    if (c < 0x80)
-        return 1;
-    auto cont = [&](std::size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
-        return p + i < end && p[i] >= lo && p[i] <= hi;
-    };
-    if (c >= 0xC2 && c <= 0xDF)
-        return cont(1) ? 2 : 0;
-    if (c == 0xE0)
-        return cont(1, 0xA0) && cont(2) ? 3 : 0;
-    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-        return cont(1) && cont(2) ? 3 : 0;
-    if (c == 0xED) // no surrogates
-        return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-    if (c == 0xF0)
-        return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-    if (c >= 0xF1 && c <= 0xF3)
-        return cont(1) && cont(2) && cont(3) ? 4 : 0;
-    if (c == 0xF4)
-        return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-    return 0;
+    unsigned cp = 0;
+    return decodeUtf8(p, end, cp);
 }
 
 // Texts of the model are UTF-8. A file written by hand in another encoding may hold bytes that
