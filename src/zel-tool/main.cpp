@@ -1,8 +1,10 @@
 // zel-tool: model files from scripts and batch jobs, without a display.
 //   zel-tool info MODEL         counts and animation sets of a model, as one JSON object
 //   zel-tool normalize IN OUT   loads IN and saves it to OUT as the application saves a model
+//   zel-tool dump-measurement FILE   the decoded content of a measurement file, as JSON
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,21 +16,15 @@
 #include "zel/model/editor_mesh.h"
 #include "zel/model/model_file.h"
 
-namespace {
+#include "dump_measurement.h"
+#include "stderr_log.h"
 
-// Errors go to standard error as their bare text: scripts read them, nobody clicks them away.
-class StderrLog : public wxLog {
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& msg, const wxLogRecordInfo&) override {
-        const auto text = msg.utf8_str();
-        std::fwrite(text.data(), 1, text.length(), stderr);
-        std::fputc('\n', stderr);
-    }
-};
+namespace {
 
 int usage() {
     std::fputs("usage: zel-tool info MODEL\n"
-               "       zel-tool normalize IN OUT\n",
+               "       zel-tool normalize IN OUT\n"
+               "       zel-tool dump-measurement FILE\n",
                stderr);
     return 2;
 }
@@ -75,12 +71,15 @@ int normalize(const std::string& in, const std::string& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "dump-measurement") == 0)
+        return zel::tool::dumpMeasurement(argc - 2, argv + 2);
+
     // Records the model drops while loading are expected here, not internal faults.
     wxSetAssertHandler(nullptr);
     wxInitializer wx(argc, argv);
     if (!wx.IsOk())
         return 1;
-    delete wxLog::SetActiveTarget(new StderrLog);
+    delete wxLog::SetActiveTarget(new zel::tool::StderrLog);
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     int status = 0;

@@ -1,14 +1,26 @@
 #include "zel/shell/gui/app.h"
 
 #include <wx/cmdline.h>
+#include <wx/convauto.h>
+#include <wx/filename.h>
 #include <wx/fileconf.h>
+#include <wx/imaggif.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
 
+#include "zel/shell/gui/about_dialog.h"
 #include "zel/shell/gui/main_frame.h"
+#include "zel/shell/translations_loader.h"
 
 namespace zel {
 
+namespace {
+wxString executableDir() { return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(); }
+} // namespace
+
 App::App() = default;
-App::~App() = default;
+App::~App() { setSettingsProvider(nullptr); }
 
 App& App::get() {
     auto* app = dynamic_cast<App*>(wxApp::GetInstance());
@@ -20,7 +32,11 @@ void App::setSettings(const Settings& s) {
     settings_ = std::make_shared<const Settings>(s);
     if (mainFrame_)
         mainFrame_->Refresh();
+    if (config_)
+        writeSettings(*config_, *settings_);
 }
+
+void App::replaceSettings(const Settings& s) { settings_ = std::make_shared<const Settings>(s); }
 
 void App::addRecentFile(const wxString& path) {
     Settings s = *settings_;
@@ -52,18 +68,25 @@ void App::setColumnWidths(const wxString& key, std::vector<int> widths) {
 bool App::OnInit() {
     if (!wxApp::OnInit())
         return false;
-    setSettingsProvider([this] { return settings_; });
+    openConfig(userConfigPath(), defaultsConfigPath());
+    setUpLanguage();
+    addImageHandlers();
+
     mainFrame_ = new MainFrame();
     mainFrame_->Show();
-    for (const wxString& f : commandLineFiles_)
-        mainFrame_->openFile(f);
+
+    auto* splash = new AboutDialog(mainFrame_, true);
+    splash->CentreOnParent();
+    splash->Show();
+
+    openCommandLineFiles();
     return true;
 }
 
 void App::OnInitCmdLine(wxCmdLineParser& parser) {
     wxApp::OnInitCmdLine(parser);
-    parser.AddParam("zel-file", wxCMD_LINE_VAL_STRING,
-                    wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
+    // Not translated: the command line is parsed before the catalogue is installed.
+    parser.AddParam("zel-file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
 bool App::OnCmdLineParsed(wxCmdLineParser& parser) {
@@ -72,6 +95,84 @@ bool App::OnCmdLineParsed(wxCmdLineParser& parser) {
     return wxApp::OnCmdLineParsed(parser);
 }
 
-int App::OnExit() { return wxApp::OnExit(); }
+int App::OnExit() {
+    writeConfig();
+    return wxApp::OnExit();
+}
+
+wxString App::userConfigPath() {
+    wxStandardPaths& paths = wxStandardPaths::Get();
+    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    const wxString dir = paths.GetUserConfigDir();
+    if (!wxFileName::DirExists(dir))
+        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return wxFileName(dir, "zel.ini").GetFullPath();
+}
+
+wxString App::defaultsConfigPath() { return wxFileName(executableDir(), "zel.def").GetFullPath(); }
+
+void App::openConfig(const wxString& localPath, const wxString& globalPath) {
+    long style = wxCONFIG_USE_LOCAL_FILE;
+    if (!globalPath.empty())
+        style |= wxCONFIG_USE_GLOBAL_FILE;
+    config_ = std::make_shared<wxFileConfig>("zel", "korvo", localPath, globalPath, style, wxConvAuto());
+    settings_ = std::make_shared<const Settings>(readSettings(*config_));
+    setSettingsProvider([this] { return settings_; });
+}
+
+void App::setUpLanguage() {
+    wxLanguage language = wxLANGUAGE_DEFAULT;
+    if (!settings_->language.empty())
+        if (const wxLanguageInfo* info = wxLocale::FindLanguageInfo(settings_->language))
+            language = static_cast<wxLanguage>(info->Language);
+
+    {
+        // The program's texts come from its own catalogue whether or not the system has a locale
+        // for the language; a missing one only leaves numbers in the system's format.
+        wxLogNull quiet;
+        locale_ = std::make_unique<wxLocale>();
+        locale_->Init(language, wxLOCALE_LOAD_DEFAULT);
+    }
+    installTranslations(language);
+}
+
+void App::installTranslations(wxLanguage language) {
+    auto* translations = new wxTranslations;
+    translations->SetLoader(makeTranslationsLoader(settings_->allowTranslationsFromFile, executableDir()).release());
+    translations->SetLanguage(language);
+    {
+        // Without a catalogue the texts simply stay in English.
+        wxLogNull quiet;
+        translations->AddStdCatalog();
+        translations->AddCatalog("zel", wxLANGUAGE_ENGLISH_US);
+    }
+    wxTranslations::Set(translations);
+
+    languages_ = {"en"};
+    for (const wxString& lang : translations->GetAvailableTranslations("zel"))
+        if (lang != "en")
+            languages_.push_back(lang);
+}
+
+void App::addImageHandlers() {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
+        wxImage::AddHandler(new wxGIFHandler);
+}
+
+void App::openCommandLineFiles() {
+    if (!mainFrame_)
+        return;
+    for (const wxString& f : commandLineFiles_)
+        mainFrame_->openFile(f);
+}
+
+void App::writeConfig() {
+    if (!config_)
+        return;
+    writeSettings(*config_, *settings_);
+    config_->Flush();
+}
 
 } // namespace zel

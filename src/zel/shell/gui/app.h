@@ -32,6 +32,9 @@ public:
     SettingsPtr settings() const { return settings_; }
     // Makes a copy current, repaints the main frame and writes it into the configuration.
     void setSettings(const Settings& s);
+    // Makes a copy current without repainting or writing it: for changes that come many times a
+    // second, such as a window being moved. They reach the file with the next write.
+    void replaceSettings(const Settings& s);
     // Moves (or puts) the path to the front of the recent files and rebuilds the File menus.
     void addRecentFile(const wxString& path);
     std::optional<WindowRect> windowRect(const wxString& key) const;
@@ -48,6 +51,29 @@ public:
     int OnExit() override;
 
 protected:
+    // The steps of start-up and exit, in the order OnInit and OnExit take them.
+
+    // "zel.ini" in the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config), which is
+    // created when missing so that the file can be written at exit.
+    static wxString userConfigPath();
+    // "zel.def" beside the executable: defaults for every user.
+    static wxString defaultsConfigPath();
+    // Opens the configuration (local file over global file), reads the settings from it and
+    // makes them the settings in force for the whole program.
+    void openConfig(const wxString& localPath, const wxString& globalPath);
+    // The locale and the translations for the language of the settings (or the system's), and
+    // the list of languages the settings dialog offers.
+    void setUpLanguage();
+    // Installs the program's catalogue for a language as the toolkit's translations.
+    void installTranslations(wxLanguage language);
+    // The PNG handler for the pictures and screenshots, the GIF handler for captured animations.
+    static void addImageHandlers();
+    // Opens the files named on the command line in their order; one that fails to load has
+    // reported why and the next is tried.
+    void openCommandLineFiles();
+    // Puts the settings in force into the configuration and writes the file.
+    void writeConfig();
+
     std::shared_ptr<wxFileConfig> config_;
     SettingsPtr settings_ = std::make_shared<const Settings>();
     std::vector<wxString> languages_{"en"};

@@ -1,9 +1,13 @@
 #pragma once
 
-#include <set>
+#include <vector>
 
-#include <wx/mdi.h>
+#include <wx/aui/tabmdi.h>
+#include <wx/dialog.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
+
+#include "zel/shell/gui/prompts.h"
 
 class wxMenu;
 
@@ -11,28 +15,52 @@ namespace zel {
 
 class MeshView;
 
-// The top-level window: every open model lives in a MeshView inside it.
-class MainFrame : public wxMDIParentFrame {
+// The top-level window: every open model lives in a MeshView inside it. The models are tabs of
+// one notebook; tiling splits the notebook so models are seen side by side, cascading puts them
+// back into one row of tabs.
+class MainFrame : public wxAuiMDIParentFrame {
 public:
     MainFrame();
+    ~MainFrame() override;
 
     void addView(MeshView* view);
     void removeView(MeshView* view);
-    const std::set<MeshView*>& views() const { return views_; }
+    // The open model windows, in the order they were opened.
+    const std::vector<MeshView*>& views() const { return views_; }
+    MeshView* activeView() const;
 
     void newModel();
     void openModel();
     // Activates a view already showing that path, else loads the file and opens a view.
     void openFile(const wxString& path);
     bool closeAll();
+    // The recent-file items of this frame's File menu and of every model window's.
     void rebuildFileMenu();
     void defaultPlacement(MeshView* view);
+    void importSettings();
+    void exportSettings();
+    void showAbout();
+
+    wxMenu* fileMenu() const { return fileMenu_; }
+
+    // Puts all models back into one row of tabs.
+    void Cascade() override;
+    // Gives every model its own part of the frame: side by side for wxVERTICAL, one above the
+    // other for wxHORIZONTAL.
+    void Tile(wxOrientation orient = wxHORIZONTAL) override;
+    wxAuiMDIClientWindow* OnCreateClient() override;
+
+    // The modal questions of the frame and its model windows; tests answer them directly.
+    Prompts prompts = Prompts::dialogs();
 
 private:
-    std::set<MeshView*> views_;
+    void onClose(wxCloseEvent& e);
+
+    std::vector<MeshView*> views_;
     wxMenu* fileMenu_ = nullptr;
-    wxWindowID settingsDialogId_ = 0;
-    wxWindowID aboutDialogId_ = 0;
+    // The modeless dialogs, found again while they exist.
+    wxWeakRef<wxDialog> settingsDialog_;
+    wxWeakRef<wxDialog> aboutDialog_;
     unsigned nextModelNumber_ = 1;
 };
 

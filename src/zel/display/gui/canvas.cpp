@@ -1,0 +1,140 @@
+#include "zel/display/gui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <wx/dcbuffer.h>
+
+#include "zel/display/gui/draw_ctx.h"
+#include "zel/editing/gui/action.h"
+#include "zel/shell/current_settings.h"
+#include "zel/shell/gui/mesh_view.h"
+
+namespace zel {
+
+namespace {
+// Radians per pixel of a middle-button drag.
+constexpr double turnPerPixel = 0.01;
+
+wxColour toWxColour(Color c) {
+    return wxColour(c.r, c.g, c.b);
+}
+} // namespace
+
+Canvas::Canvas(MeshView* view)
+    : wxWindow(view, wxID_ANY, wxDefaultPosition, wxSize(400, 300),
+               wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, "panel"),
+      view_(view) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, [this](wxPaintEvent&) { onPaint(); });
+    Bind(wxEVT_MOTION, &Canvas::onMotion, this);
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { zoom(e.GetWheelRotation()); });
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        e.Skip(); // the toolkit still gives the canvas the focus
+        view_->onCanvasClick(getProject(), static_cast<float>(e.GetX()),
+                             static_cast<float>(e.GetY()), e.ControlDown());
+    });
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
+        if (view_->animationShown())
+            return;
+        if (const auto action = view_->currentAction())
+            action->onDoubleClick(getProject(), static_cast<float>(e.GetX()),
+                                  static_cast<float>(e.GetY()), e.ControlDown());
+    });
+}
+
+void Canvas::draw(wxDC& dc, bool niceAllowed) {
+    const auto ctx =
+        makeDrawCtx(dc, niceAllowed, camera_, view_->shownModel(), view_->flags(), GetClientSize());
+    if (ctx)
+        view_->draw(*ctx);
+}
+
+Project Canvas::getProject() const {
+    const EditorMesh mesh = view_->shownModel();
+    const wxSize size = GetClientSize();
+    Project p;
+    p.matrix = computeViewMatrix(camera_, mesh);
+    p.width = static_cast<float>(size.x);
+    p.height = static_cast<float>(size.y);
+    p.camera = camera_;
+    p.settings = *currentSettings();
+    p.flags = view_->flags();
+    return p;
+}
+
+void Canvas::autoscale(const EditorMesh& mesh) {
+    const wxSize size = GetClientSize();
+    camera_ = zel::autoscale(camera_, mesh, size.x, size.y);
+    if (!painted_)
+        provisional_ = camera_;
+    Refresh();
+}
+
+void Canvas::zoom(int wheelRotation) {
+    const double f = std::pow(2.0, wheelRotation / 500.0);
+    camera_.scale *= f;
+    camera_.shiftX *= f;
+    camera_.shiftY *= f;
+    Refresh();
+}
+
+void Canvas::setCamera(const Camera& camera) {
+    camera_ = camera;
+    provisional_.reset();
+    Refresh();
+}
+
+void Canvas::onPaint() {
+    if (!painted_) {
+        painted_ = true;
+        if (provisional_ && *provisional_ == camera_) {
+            const wxSize size = GetClientSize();
+            camera_ = zel::autoscale(camera_, view_->shownModel(), size.x, size.y);
+        }
+        provisional_.reset();
+    }
+    wxBufferedPaintDC dc(this);
+    dc.SetBackground(wxBrush(toWxColour(currentSettings()->backgroundColor)));
+    dc.Clear();
+    draw(dc, true);
+}
+
+void Canvas::onMotion(wxMouseEvent& e) {
+    const int x = e.GetX();
+    const int y = e.GetY();
+    const int dx = lastX_ - x;
+    const int dy = lastY_ - y;
+    bool moved = false;
+    // A drag acts from its second motion event: the first only tells where it started.
+    if (middleDown_ && e.MiddleIsDown()) {
+        camera_.azimuth -= dx * turnPerPixel;
+        camera_.elevation =
+            std::clamp(camera_.elevation - dy * turnPerPixel, 0.0, std::numbers::pi);
+        moved = moved || dx != 0 || dy != 0;
+    }
+    if (rightDown_ && e.RightIsDown()) {
+        camera_.shiftX += dx;
+        camera_.shiftY += dy;
+        moved = moved || dx != 0 || dy != 0;
+    }
+    if (moved)
+        Refresh();
+
+    const auto text = view_->hoverText(getProject(), static_cast<float>(x), static_cast<float>(y));
+    if (text) {
+        if (GetToolTipText() != *text)
+            SetToolTip(*text);
+    } else if (GetToolTip()) {
+        UnsetToolTip();
+    }
+
+    lastX_ = x;
+    lastY_ = y;
+    leftDown_ = e.LeftIsDown();
+    rightDown_ = e.RightIsDown();
+    middleDown_ = e.MiddleIsDown();
+}
+
+} // namespace zel

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+
+#include <wx/window.h>
+
+#include "zel/display/camera.h"
+#include "zel/display/project.h"
+
+class wxDC;
+
+namespace zel {
+
+class MeshView;
+
+// The 3D view inside a model window. It holds the window's camera, paints the model through a
+// drawing context and turns the mouse into camera moves: the middle button turns, the right one
+// pans and the wheel zooms about the centre. Clicks go to the model window.
+class Canvas : public wxWindow {
+public:
+    explicit Canvas(MeshView* view);
+
+    // Draws the scene on any DC: the paint handler allows the anti-aliased context, screenshots
+    // do not.
+    void draw(wxDC& dc, bool niceAllowed);
+    // The projection of the model shown, for the current size, camera, settings and flags.
+    Project getProject() const;
+    // Zooms and centres the camera so the model fits. Before the first paint the window does not
+    // have its final size yet: the fit is then repeated at the first paint, unless the camera
+    // has been set or moved meanwhile.
+    void autoscale(const EditorMesh& mesh);
+    // Zooms about the centre of the window by the wheel rotation (120 per notch on most mice).
+    void zoom(int wheelRotation);
+
+    const Camera& camera() const { return camera_; }
+    void setCamera(const Camera& camera);
+
+private:
+    void onPaint();
+    void onMotion(wxMouseEvent& e);
+
+    MeshView* view_;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    bool leftDown_ = false;
+    bool rightDown_ = false;
+    bool middleDown_ = false;
+    Camera camera_;
+    bool painted_ = false;
+    std::optional<Camera> provisional_;
+};
+
+} // namespace zel

@@ -1,0 +1,310 @@
+#include "zel/display/gui/fast_draw_ctx.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include "zel/display/screen_clip.h"
+
+namespace zel {
+
+namespace {
+
+// Lines go to the graphics context in runs of this many: the rasteriser sorts the edges of one
+// run together, so runs much longer than this get slower again.
+constexpr std::size_t LINE_BATCH = 64;
+// Beyond the DC's area by this much nothing drawn can reach into it (the widest pens included).
+constexpr int CULL_MARGIN = 64;
+// Ellipses up to this size, with pens up to this width, are copied from a drawn stamp.
+constexpr int STAMP_MAX_SIZE = 64;
+constexpr int STAMP_MAX_PEN = 16;
+
+// Toward zero, as the integer DC calls expect.
+int truncated(double v) { return static_cast<int>(v); }
+
+wxColour colourOf(Color c) { return wxColour(c.r, c.g, c.b); }
+
+bool visiblePen(const wxPen& pen) {
+    return pen.IsOk() && pen.GetStyle() != wxPENSTYLE_TRANSPARENT && pen.GetWidth() > 0;
+}
+bool visibleBrush(const wxBrush& brush) {
+    return brush.IsOk() && brush.GetStyle() != wxBRUSHSTYLE_TRANSPARENT;
+}
+
+} // namespace
+
+FastDrawCtx::FastDrawCtx(Project project, wxFont labelFont, wxDC* dc)
+    : DrawCtx(std::move(project), std::move(labelFont)), dc_(dc), gc_(dc->GetGraphicsContext()) {
+    if (gc_) {
+        previousAntialias_ = gc_->GetAntialiasMode();
+        gc_->SetAntialiasMode(wxANTIALIAS_NONE);
+        lineStarts_.reserve(LINE_BATCH);
+        lineEnds_.reserve(LINE_BATCH);
+    }
+    const wxSize size = dc_->GetSize();
+    if (size.x > 0 && size.y > 0) {
+        const wxPoint topLeft = dc_->DeviceToLogical(0, 0);
+        const wxPoint bottomRight = dc_->DeviceToLogical(size.x, size.y);
+        areaLeft_ = std::min(topLeft.x, bottomRight.x) - CULL_MARGIN;
+        areaTop_ = std::min(topLeft.y, bottomRight.y) - CULL_MARGIN;
+        areaRight_ = std::max(topLeft.x, bottomRight.x) + CULL_MARGIN;
+        areaBottom_ = std::max(topLeft.y, bottomRight.y) + CULL_MARGIN;
+    } else {
+        // A DC without a size (nothing selected yet): draw everything, let the DC sort it out.
+        areaLeft_ = areaTop_ = -static_cast<int>(SCREEN_LIMIT) - CULL_MARGIN;
+        areaRight_ = areaBottom_ = static_cast<int>(SCREEN_LIMIT) + CULL_MARGIN;
+    }
+}
+
+FastDrawCtx::~FastDrawCtx() {
+    flushLines();
+    if (gc_)
+        gc_->SetAntialiasMode(previousAntialias_);
+}
+
+bool FastDrawCtx::outsideArea(int left, int top, int right, int bottom) const {
+    return right < areaLeft_ || left > areaRight_ || bottom < areaTop_ || top > areaBottom_;
+}
+
+void FastDrawCtx::flushLines() {
+    if (lineStarts_.empty())
+        return;
+    gc_->StrokeLines(lineStarts_.size(), lineStarts_.data(), lineEnds_.data());
+    lineStarts_.clear();
+    lineEnds_.clear();
+}
+
+void FastDrawCtx::selectPen(const wxPen& pen) {
+    if (!(dc_->GetPen() == pen)) {
+        flushLines(); // the waiting lines are in the old pen
+        dc_->SetPen(pen);
+    }
+}
+
+void FastDrawCtx::selectBrush(const wxBrush& brush) {
+    if (!(dc_->GetBrush() == brush))
+        dc_->SetBrush(brush);
+}
+
+void FastDrawCtx::setPen(Color c) { setPen(c, 1); }
+
+void FastDrawCtx::setPen(Color c, int width) {
+    const PenKey key{c, width};
+    if (penKey_ != key) {
+        pen_ = wxPen(colourOf(c), width, wxPENSTYLE_SOLID);
+        penKey_ = key;
+    }
+    selectPen(pen_);
+}
+
+void FastDrawCtx::clearPen() { selectPen(*wxTRANSPARENT_PEN); }
+
+void FastDrawCtx::setBrush(Color c) {
+    if (brushKey_ != c) {
+        brush_ = wxBrush(colourOf(c), wxBRUSHSTYLE_SOLID);
+        brushKey_ = c;
+    }
+    selectBrush(brush_);
+}
+
+void FastDrawCtx::clearBrush() { selectBrush(*wxTRANSPARENT_BRUSH); }
+
+void FastDrawCtx::setTextColor(Color c) {
+    const wxColour colour = colourOf(c);
+    if (dc_->GetTextForeground() != colour)
+        dc_->SetTextForeground(colour);
+    if (!(dc_->GetFont() == labelFont))
+        dc_->SetFont(labelFont);
+}
+
+void FastDrawCtx::setScaledFont(Color c, double factor) {
+    dc_->SetTextForeground(colourOf(c));
+    dc_->SetFont(labelFont.Scaled(static_cast<float>(factor)));
+}
+
+void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
+    double ax = static_cast<double>(x1 + originX_);
+    double ay = static_cast<double>(y1 + originY_);
+    double bx = static_cast<double>(x2 + originX_);
+    double by = static_cast<double>(y2 + originY_);
+    if (!clipToScreenLimit(ax, ay, bx, by))
+        return;
+    const int ix1 = truncated(ax);
+    const int iy1 = truncated(ay);
+    const int ix2 = truncated(bx);
+    const int iy2 = truncated(by);
+    if (outsideArea(std::min(ix1, ix2), std::min(iy1, iy2), std::max(ix1, ix2), std::max(iy1, iy2)))
+        return;
+    if (!gc_) {
+        dc_->DrawLine(ix1, iy1, ix2, iy2);
+        return;
+    }
+    dc_->CalcBoundingBox(ix1, iy1);
+    dc_->CalcBoundingBox(ix2, iy2);
+    lineStarts_.emplace_back(ix1, iy1);
+    lineEnds_.emplace_back(ix2, iy2);
+    if (lineStarts_.size() >= LINE_BATCH)
+        flushLines();
+}
+
+const wxBitmap& FastDrawCtx::ellipseStamp(int w, int h) {
+    const wxPen& pen = dc_->GetPen();
+    const wxBrush& brush = dc_->GetBrush();
+    const bool hasPen = visiblePen(pen);
+    const bool hasBrush = visibleBrush(brush);
+    const StampKey key{w,
+                       h,
+                       hasPen ? pen.GetColour().GetRGBA() : 0,
+                       hasPen ? pen.GetWidth() : 0,
+                       hasPen ? static_cast<int>(pen.GetStyle()) : 0,
+                       hasBrush ? brush.GetColour().GetRGBA() : 0,
+                       hasBrush ? static_cast<int>(brush.GetStyle()) : 0};
+    auto [it, added] = stamps_.try_emplace(key);
+    if (added) {
+        const int pad = STAMP_MAX_PEN + 1;
+        wxImage image(w + 2 * pad, h + 2 * pad);
+        image.InitAlpha();
+        std::fill_n(image.GetAlpha(), image.GetWidth() * image.GetHeight(), 0);
+        wxBitmap stamp(image);
+        {
+            wxMemoryDC stampDc(stamp);
+            if (wxGraphicsContext* gc = stampDc.GetGraphicsContext())
+                gc->SetAntialiasMode(wxANTIALIAS_NONE);
+            stampDc.SetPen(hasPen ? pen : *wxTRANSPARENT_PEN);
+            stampDc.SetBrush(hasBrush ? brush : *wxTRANSPARENT_BRUSH);
+            stampDc.DrawEllipse(pad, pad, w, h);
+        }
+        it->second = stamp;
+    }
+    return it->second;
+}
+
+void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
+    const float dx = x + originX_;
+    const float dy = y + originY_;
+    // Markers are small: one this far out is not on the screen.
+    if (!(withinScreenLimit(dx) && withinScreenLimit(dy) && withinScreenLimit(w) &&
+          withinScreenLimit(h)))
+        return;
+    const int ix = truncated(dx);
+    const int iy = truncated(dy);
+    const int iw = truncated(w);
+    const int ih = truncated(h);
+    if (outsideArea(std::min(ix, ix + iw), std::min(iy, iy + ih), std::max(ix, ix + iw),
+                    std::max(iy, iy + ih)))
+        return;
+    flushLines();
+    const wxPen& pen = dc_->GetPen();
+    if (gc_ && iw > 0 && ih > 0 && iw <= STAMP_MAX_SIZE && ih <= STAMP_MAX_SIZE &&
+        (!visiblePen(pen) || pen.GetWidth() <= STAMP_MAX_PEN)) {
+        const int pad = STAMP_MAX_PEN + 1;
+        dc_->DrawBitmap(ellipseStamp(iw, ih), ix - pad, iy - pad, true);
+        return;
+    }
+    dc_->DrawEllipse(ix, iy, iw, ih);
+}
+
+void FastDrawCtx::drawText(const wxString& text, float x, float y) {
+    const float dx = x + originX_;
+    const float dy = y + originY_;
+    if (!(withinScreenLimit(dx) && withinScreenLimit(dy)))
+        return;
+    const int ix = truncated(dx);
+    const int iy = truncated(dy);
+    // A label runs right and down from its corner: one that starts beyond the area is not seen.
+    if (ix > areaRight_ || iy > areaBottom_)
+        return;
+    flushLines();
+    // The DC would measure every text once more only to track its bounding box, which doubles
+    // the cost of labels; its graphics context draws the same text directly. Texts of several
+    // lines are laid out by the DC.
+    if (gc_ && dc_->GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT &&
+        text.find('\n') == wxString::npos) {
+        gc_->DrawText(text, ix, iy);
+        return;
+    }
+    dc_->DrawText(text, ix, iy);
+}
+
+void FastDrawCtx::drawRectangle(float x, float y, float w, float h) {
+    double left = x + originX_;
+    double top = y + originY_;
+    double width = w;
+    double height = h;
+    if (!clipRectToScreenLimit(left, top, width, height))
+        return;
+    const int ix = truncated(left);
+    const int iy = truncated(top);
+    const int iw = truncated(width);
+    const int ih = truncated(height);
+    if (outsideArea(std::min(ix, ix + iw), std::min(iy, iy + ih), std::max(ix, ix + iw),
+                    std::max(iy, iy + ih)))
+        return;
+    flushLines();
+    dc_->DrawRectangle(ix, iy, iw, ih);
+}
+
+void FastDrawCtx::drawBitmap(const wxBitmap& bitmap, float x, float y) {
+    const float dx = x + originX_;
+    const float dy = y + originY_;
+    if (!(withinScreenLimit(dx) && withinScreenLimit(dy)))
+        return;
+    const int ix = truncated(dx);
+    const int iy = truncated(dy);
+    if (outsideArea(ix, iy, ix + bitmap.GetWidth(), iy + bitmap.GetHeight()))
+        return;
+    flushLines();
+    dc_->DrawBitmap(bitmap, ix, iy, false);
+}
+
+std::shared_ptr<DrawCtx> FastDrawCtx::createForDc(wxMemoryDC& dc) const {
+    return std::make_shared<FastDrawCtx>(static_cast<const Project&>(*this), labelFont, &dc);
+}
+
+void FastDrawCtx::pushState() { savedOrigins_.emplace_back(originX_, originY_); }
+
+void FastDrawCtx::popState() {
+    if (savedOrigins_.empty()) {
+        wxFAIL_MSG("popState without pushState");
+        return;
+    }
+    flushLines(); // drawn inside the clipping they were made in
+    originX_ = savedOrigins_.back().first;
+    originY_ = savedOrigins_.back().second;
+    savedOrigins_.pop_back();
+    dc_->DestroyClippingRegion();
+}
+
+void FastDrawCtx::clip(float x, float y, float w, float h) {
+    flushLines();
+    double left = x;
+    double top = y;
+    double width = w;
+    double height = h;
+    if (!clipRectToScreenLimit(left, top, width, height)) {
+        // Nothing of the rectangle is on any screen: nothing may be drawn.
+        dc_->SetClippingRegion(0, 0, 0, 0);
+        return;
+    }
+    dc_->SetClippingRegion(truncated(left), truncated(top), truncated(width), truncated(height));
+}
+
+void FastDrawCtx::translate(float dx, float dy) {
+    originX_ += dx;
+    originY_ += dy;
+}
+
+std::vector<float> FastDrawCtx::partialTextExtents(const wxString& text) {
+    const wxFont previous = dc_->GetFont();
+    dc_->SetFont(labelFont);
+    wxArrayInt widths;
+    dc_->GetPartialTextExtents(text, widths);
+    if (previous.IsOk())
+        dc_->SetFont(previous);
+    return std::vector<float>(widths.begin(), widths.end());
+}
+
+} // namespace zel

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <wx/bitmap.h>
+#include <wx/brush.h>
+#include <wx/geometry.h>
+#include <wx/graphics.h>
+#include <wx/pen.h>
+
+#include "zel/display/gui/draw_ctx.h"
+
+namespace zel {
+
+// Draws with integer DC coordinates and without anti-aliasing: the context for large models and
+// slow machines. Every position is moved by the current origin and then truncated toward zero;
+// widths and heights are truncated as they are.
+// Lines may be held back until the next other drawing, a change of pen or clipping, or the end of
+// the context; so the context must not outlive its DC, and whoever draws on the DC directly does so
+// after the context is gone.
+class FastDrawCtx : public DrawCtx {
+public:
+    FastDrawCtx(Project project, wxFont labelFont, wxDC* dc);
+    ~FastDrawCtx() override;
+    FastDrawCtx(const FastDrawCtx&) = delete;
+    FastDrawCtx& operator=(const FastDrawCtx&) = delete;
+
+    void setPen(Color c) override;
+    void setPen(Color c, int width) override;
+    void clearPen() override;
+    void setBrush(Color c) override;
+    void clearBrush() override;
+    void setTextColor(Color c) override;
+    void setScaledFont(Color c, double factor) override;
+    void drawLine(float x1, float y1, float x2, float y2) override;
+    void drawEllipse(float x, float y, float w, float h) override;
+    void drawText(const wxString& text, float x, float y) override;
+    void drawRectangle(float x, float y, float w, float h) override;
+    void drawBitmap(const wxBitmap& bitmap, float x, float y) override;
+    std::shared_ptr<DrawCtx> createForDc(wxMemoryDC& dc) const override;
+    // Saves the origin only; popState also removes the DC's clipping.
+    void pushState() override;
+    void popState() override;
+    // Ignores the origin: callers clip before they translate.
+    void clip(float x, float y, float w, float h) override;
+    void translate(float dx, float dy) override;
+    std::vector<float> partialTextExtents(const wxString& text) override;
+
+private:
+    void selectPen(const wxPen& pen);
+    void selectBrush(const wxBrush& brush);
+    void flushLines();
+    bool outsideArea(int left, int top, int right, int bottom) const;
+    const wxBitmap& ellipseStamp(int w, int h);
+
+    std::vector<std::pair<float, float>> savedOrigins_;
+    wxDC* dc_;
+    float originX_ = 0.0f;
+    float originY_ = 0.0f;
+
+    // The DC's own graphics context where it has one (everywhere on GTK 3): runs of lines in one
+    // pen go to it in batches, which costs a fraction of one call per line.
+    wxGraphicsContext* gc_ = nullptr;
+    wxAntialiasMode previousAntialias_ = wxANTIALIAS_DEFAULT;
+    std::vector<wxPoint2DDouble> lineStarts_;
+    std::vector<wxPoint2DDouble> lineEnds_;
+
+    // The area of the DC in logical pixels, with a margin for the widest pens: what lies wholly
+    // outside it is not drawn at all.
+    int areaLeft_ = 0;
+    int areaTop_ = 0;
+    int areaRight_ = 0;
+    int areaBottom_ = 0;
+
+    // The last pen and brush made, so a run of glyphs in one colour builds them once; the DC is
+    // asked whether it still holds them, so other drawing on the same DC cannot fool the cache.
+    struct PenKey {
+        Color color;
+        int width;
+        bool operator==(const PenKey&) const = default;
+    };
+    std::optional<PenKey> penKey_;
+    wxPen pen_;
+    std::optional<Color> brushKey_;
+    wxBrush brush_;
+
+    // Point markers are thousands of equal small ellipses: each size, pen and brush is drawn once
+    // into a bitmap and then copied, which gives the same pixels without anti-aliasing.
+    using StampKey = std::tuple<int, int, wxUint32, int, int, wxUint32, int>;
+    std::map<StampKey, wxBitmap> stamps_;
+};
+
+} // namespace zel

@@ -1,0 +1,125 @@
+#include "zel/display/gui/scene.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <wx/debug.h>
+
+#include "zel/display/gui/glyphs.h"
+#include "zel/model/strings.h"
+
+namespace zel {
+
+namespace {
+
+constexpr double REF_SIZE_FACTOR = 2.0;
+
+int lineWidth(const Edge& e, const Settings& settings) {
+    if (!e.thickness)
+        return settings.edgeThickness;
+    return static_cast<int>(std::min<unsigned>(*e.thickness, std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
+void drawBackground(DrawCtx& ctx, const EditorMesh& mesh) {
+    if (ctx.flags.showGrid)
+        drawGrid(ctx);
+    if (ctx.flags.showAxes)
+        drawOrientationAxes(ctx);
+    if (ctx.flags.showPivot) {
+        // The ref's "R" is a symbol, the same in every language.
+        drawVertexGlyph(ctx, pivotPosition(mesh.pivot()), ctx.settings.pivotColor, true,
+                        REF_SIZE_FACTOR, "R");
+    }
+}
+
+void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
+                  const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
+                  const PositionFn& position) {
+    const ViewFlags& flags = ctx.flags;
+    if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
+        return;
+
+    // Each point is positioned once and found by name through one map, however many lines and
+    // directions hang on it.
+    const VertexList& vertices = mesh.vertices();
+    std::vector<glm::vec3> positions;
+    positions.reserve(vertices.size());
+    for (const Vertex& v : vertices)
+        positions.push_back(position(v));
+    std::unordered_map<std::string_view, std::size_t> index;
+    if (flags.showEdges || flags.showDirs) {
+        index.reserve(vertices.size());
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            index.emplace(vertices[i].id, i);
+    }
+    auto positionOf = [&](const std::string& name) -> const glm::vec3* {
+        const auto it = index.find(name);
+        if (it == index.end()) {
+            wxFAIL_MSG("a line or direction names a point that is not in the model");
+            return nullptr;
+        }
+        return &positions[it->second];
+    };
+
+    if (flags.showEdges) {
+        for (const Edge& e : mesh.edges()) {
+            const glm::vec3* a = positionOf(e.a);
+            const glm::vec3* b = positionOf(e.b);
+            if (a && b)
+                drawEdgeLine(ctx, lineWidth(e, ctx.settings), *a, *b, edgeColor(e));
+        }
+    }
+
+    if (flags.showVertices) {
+        // Names are converted only when they are drawn.
+        const bool labels = flags.showVertexLabels;
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const Vertex& v = vertices[i];
+            drawVertexGlyph(ctx, positions[i], vertexColor(v), false, 1.0,
+                            labels ? toWx(v.id) : wxString());
+        }
+    }
+
+    if (flags.showDirs) {
+        const bool labels = flags.showDirLabels;
+        for (const Dir& d : mesh.dirs()) {
+            if (const glm::vec3* at = positionOf(d.vert_id))
+                drawDirGlyph(ctx, labels ? wxString::Format("%u", d.id) : wxString(), *at,
+                             dirVector(d), dirColor(d));
+        }
+    }
+}
+
+void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& position) {
+    const Settings& s = ctx.settings;
+    const NameSet& selectedVertices = mesh.selectedVertices();
+    const IdSet& selectedDirs = mesh.selectedDirs();
+    auto isSelected = [&](const std::string& name) {
+        return !selectedVertices.empty() && selectedVertices.count(name) > 0;
+    };
+    drawMeshWith(
+        ctx, mesh,
+        [&](const Vertex& v) {
+            if (isSelected(v.id))
+                return s.vertexSelectColor;
+            return v.color.value_or(s.vertexNormalColor);
+        },
+        [&](const Edge& e) {
+            if (isSelected(e.a) && isSelected(e.b))
+                return s.edgeSelectColor;
+            return e.color.value_or(s.edgeNormalColor);
+        },
+        [&](const Dir& d) {
+            if (!selectedDirs.empty() && selectedDirs.count(d.id) > 0)
+                return s.dirSelectColor;
+            return d.color.value_or(s.dirNormalColor);
+        },
+        position);
+}
+
+} // namespace zel

@@ -1,0 +1,73 @@
+#include "zel/editing/gui/dialog_action.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/panel.h>
+
+#include "zel/editing/gui/layout.h"
+#include "zel/editing/gui/window_geometry.h"
+#include "zel/shell/gui/mesh_view.h"
+
+namespace zel {
+
+DialogAction::DialogAction(MeshView* view, const wxString& title, const wxString& placementKey)
+    : Action(view), changeName_(wxGetTranslation(title)), placementKey_(placementKey) {
+    dialog_ = new wxDialog(view, wxID_ANY, changeName_, wxDefaultPosition, wxDefaultSize,
+                           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog");
+    panel_ = new wxPanel(dialog_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
+                         "panel");
+}
+
+DialogAction::~DialogAction() {
+    wxASSERT_MSG(!dialog_, "DialogAction was not deinitialized");
+    releaseDialog();
+}
+
+wxString DialogAction::okLabel() const { return _("OK"); }
+
+void DialogAction::doInitialize() {
+    panel_->SetSizer(buildInputs());
+    auto* ok = new wxButton(dialog_, wxID_OK, okLabel(), wxDefaultPosition, wxDefaultSize, 0,
+                            wxDefaultValidator, "button");
+    dialog_->SetSizerAndFit(joinPanelAndButtons(panel_, buildButtonBar({ok})));
+    rememberWindowGeometry(placementKey_, dialog_);
+    // Bound on the button itself: the dialog's own OK handling would only hide a modeless dialog.
+    ok->Bind(wxEVT_BUTTON, &DialogAction::onOkButton, this);
+    dialog_->Bind(wxEVT_CLOSE_WINDOW, &DialogAction::onClose, this);
+    dialog_->Show();
+}
+
+void DialogAction::doDeinitialize() {
+    wxASSERT_MSG(dialog_, "DialogAction was deinitialized more than once");
+    releaseDialog();
+}
+
+void DialogAction::releaseDialog() {
+    if (!dialog_)
+        return;
+    // The dialog goes at the next idle time; until then nothing it sends may reach this action,
+    // which may be gone by then.
+    dialog_->Unbind(wxEVT_CLOSE_WINDOW, &DialogAction::onClose, this);
+    if (auto* ok = dialog_->FindWindow(wxID_OK))
+        ok->Unbind(wxEVT_BUTTON, &DialogAction::onOkButton, this);
+    dialog_->Hide();
+    dialog_->Destroy();
+    dialog_ = nullptr;
+    panel_ = nullptr;
+}
+
+void DialogAction::onOkButton(wxCommandEvent&) {
+    // Accepting may release the last reference to this action; it stays alive until here.
+    const auto keep = weak_from_this().lock();
+    onOk();
+}
+
+void DialogAction::onClose(wxCloseEvent& e) {
+    // The dialog stays until the action lets it go.
+    if (e.CanVeto())
+        e.Veto();
+    const auto keep = weak_from_this().lock();
+    onCancel();
+}
+
+} // namespace zel

@@ -1,0 +1,79 @@
+#include "zel/editing/gui/window_geometry.h"
+
+#include <vector>
+
+#include <wx/display.h>
+#include <wx/grid.h>
+#include <wx/toplevel.h>
+
+#include "zel/editing/window_placement.h"
+#include "zel/shell/gui/app.h"
+
+namespace zel {
+
+namespace {
+void applyPlacement(wxTopLevelWindow* window, const WindowRect& stored) {
+    std::vector<ScreenArea> areas;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect a = wxDisplay(i).GetClientArea();
+        areas.push_back(
+            {a.GetLeft(), a.GetTop(), a.GetLeft() + a.GetWidth(), a.GetTop() + a.GetHeight()});
+    }
+    const auto index = nearestArea(stored, areas);
+    if (!index)
+        return;
+    // A window first seen maximised has no normal rectangle yet; it is still maximised again.
+    if (const auto placed = clampToWorkArea(stored, areas[*index]))
+        window->SetSize(placed->x, placed->y, placed->width, placed->height);
+    window->Maximize(stored.maximized);
+}
+
+void storePlacement(const wxString& key, wxTopLevelWindow* window) {
+    App& app = App::get();
+    Settings s = *app.settings();
+    WindowRect& r = s.windowRects[key];
+    // The normal rectangle is what comes back when the window is restored; while maximised the
+    // toolkit reports the maximised one, so the last normal one is kept.
+    if (window->IsMaximized()) {
+        if (r.maximized)
+            return;
+        r.maximized = true;
+    } else {
+        const wxRect now = window->GetRect();
+        const WindowRect normal{now.x, now.y, now.width, now.height, false};
+        if (r == normal)
+            return;
+        r = normal;
+    }
+    app.replaceSettings(s);
+}
+} // namespace
+
+void rememberWindowGeometry(const wxString& key, wxTopLevelWindow* window) {
+    if (const auto stored = App::get().windowRect(key))
+        applyPlacement(window, *stored);
+    const auto store = [key, window](wxEvent& e) {
+        e.Skip();
+        storePlacement(key, window);
+    };
+    window->Bind(wxEVT_MOVE, store);
+    window->Bind(wxEVT_SIZE, store);
+    window->Bind(wxEVT_MAXIMIZE, store);
+}
+
+void rememberColumnWidths(const wxString& key, wxGrid* grid) {
+    if (const auto widths = App::get().columnWidths(key)) {
+        const int n = std::min<int>(static_cast<int>(widths->size()), grid->GetNumberCols());
+        for (int i = 0; i < n; ++i)
+            grid->SetColSize(i, (*widths)[static_cast<std::size_t>(i)]);
+    }
+    grid->Bind(wxEVT_GRID_COL_SIZE, [key, grid](wxGridSizeEvent& e) {
+        e.Skip();
+        std::vector<int> widths;
+        for (int i = 0; i < grid->GetNumberCols(); ++i)
+            widths.push_back(grid->GetColSize(i));
+        App::get().setColumnWidths(key, std::move(widths));
+    });
+}
+
+} // namespace zel

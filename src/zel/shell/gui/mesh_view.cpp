@@ -1,0 +1,526 @@
+#include "zel/shell/gui/mesh_view.h"
+
+#include <array>
+#include <utility>
+
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/mstream.h>
+#include <wx/sizer.h>
+#include <wx/toolbar.h>
+
+#include "zel/display/gui/canvas.h"
+#include "zel/display/gui/draw_ctx.h"
+#include "zel/display/gui/scene.h"
+#include "zel/editing/gui/action.h"
+#include "zel/editing/gui/add_dirs_action.h"
+#include "zel/editing/gui/remove_action.h"
+#include "zel/editing/number_format.h"
+#include "zel/model/atomic_file.h"
+#include "zel/model/model_file.h"
+#include "zel/model/strings.h"
+#include "zel/shell/gui/app.h"
+#include "zel/shell/gui/main_frame.h"
+#include "zel/shell/gui/menus.h"
+#include "zel/shell/gui/resource_bitmaps.h"
+
+namespace zel {
+
+namespace {
+// Each view flag has a check item in the View menu and a check tool on the toolbar.
+struct FlagControls {
+    int menuId;
+    int toolId;
+    bool ViewFlags::*flag;
+};
+constexpr std::array<FlagControls, 8> flagControls{{
+    {cmd::SHOW_VERTICES, cmd::TOOL_SHOW_VERTICES, &ViewFlags::showVertices},
+    {cmd::SHOW_EDGES, cmd::TOOL_SHOW_EDGES, &ViewFlags::showEdges},
+    {cmd::SHOW_DIRS, cmd::TOOL_SHOW_DIRS, &ViewFlags::showDirs},
+    {cmd::SHOW_VERTEX_LABELS, cmd::TOOL_SHOW_VERTEX_LABELS, &ViewFlags::showVertexLabels},
+    {cmd::SHOW_DIR_LABELS, cmd::TOOL_SHOW_DIR_LABELS, &ViewFlags::showDirLabels},
+    {cmd::SHOW_AXES, cmd::TOOL_SHOW_AXES, &ViewFlags::showAxes},
+    {cmd::SHOW_GRID, cmd::TOOL_SHOW_GRID, &ViewFlags::showGrid},
+    {cmd::SHOW_PIVOT, cmd::TOOL_SHOW_PIVOT, &ViewFlags::showPivot},
+}};
+
+const FlagControls* flagControlsFor(int id) {
+    for (const auto& f : flagControls)
+        if (f.menuId == id || f.toolId == id)
+            return &f;
+    return nullptr;
+}
+
+const wxSize toolSize(24, 24);
+
+wxColour toWxColour(Color c) {
+    return wxColour(c.r, c.g, c.b);
+}
+} // namespace
+
+MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
+    : wxAuiMDIChildFrame(mainFrame, wxID_ANY, toWx(document.name), wxDefaultPosition, wxDefaultSize,
+                         wxDEFAULT_FRAME_STYLE, "frame"),
+      mainFrame_(mainFrame), document_(std::move(document)), blinkTimer_(this) {
+    canvas_ = new Canvas(this);
+    buildToolBar();
+    // A child frame of the tabbed frame has no toolbar of its own, so the toolbar sits above
+    // the canvas in the window's sizer.
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(toolBar_, wxSizerFlags(0).Expand());
+    sizer->Add(canvas_, wxSizerFlags(1).Expand());
+    SetSizer(sizer);
+    canvas_->autoscale(document_.model);
+
+    buildMenuBar();
+    SetIcons(appIconBundle());
+
+    bindCommand(wxID_SAVE, [this] { save(); });
+    bindCommand(wxID_SAVEAS, [this] { saveAs(); });
+    bindCommand(wxID_CLOSE, [this] { queryClose(); });
+    bindCommand(cmd::SCREENSHOT, [this] { takeScreenshot(); });
+    bindCommand(wxID_UNDO, [this] { undo(); });
+    bindCommand(wxID_REDO, [this] { redo(); });
+    bindCommand(cmd::AUTOSCALE, [this] { canvas_->autoscale(shownModel()); });
+    // Editing commands build on what the window shows: the preview of a running action, if any.
+    bindCommand(cmd::DELETE_VERTICES,
+                [this] { startAction(std::make_shared<RemoveVerticesAction>(this, shownModel())); });
+    bindCommand(cmd::DELETE_EDGES,
+                [this] { startAction(std::make_shared<RemoveEdgesAction>(this, shownModel())); });
+    bindCommand(cmd::DELETE_DIRS,
+                [this] { startAction(std::make_shared<RemoveDirsAction>(this, shownModel())); });
+    bindCommand(cmd::ADD_DIRS, [this] { startAction(std::make_shared<AddDirsAction>(this, shownModel())); });
+    for (const auto& f : flagControls) {
+        for (int id : {f.menuId, f.toolId}) {
+            Bind(
+                wxEVT_MENU, [this, id](wxCommandEvent& e) { setFlag(id, e.IsChecked()); }, id);
+            boundCommands_.insert(id);
+        }
+    }
+    Bind(
+        wxEVT_MENU,
+        [this](wxCommandEvent& e) {
+            Settings s = *App::get().settings();
+            s.showToolbar = e.IsChecked();
+            App::get().setSettings(s);
+            showToolbar(e.IsChecked());
+        },
+        cmd::SHOW_TOOLBAR);
+    boundCommands_.insert(cmd::SHOW_TOOLBAR);
+    Bind(wxEVT_CLOSE_WINDOW, &MeshView::onClose, this);
+    // The wheel zooms wherever it turns over the window, not only over the canvas.
+    Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { canvas_->zoom(e.GetWheelRotation()); });
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { onBlink(); }, blinkTimer_.GetId());
+
+    showToolbar(App::get().settings()->showToolbar);
+    updateMenus();
+    blinkTimer_.StartOnce(0);
+}
+
+MeshView::~MeshView() {
+    blinkTimer_.Stop();
+    mainFrame_->removeView(this);
+    // A window destroyed without being closed (its frame went) still lets its action go.
+    if (const auto action = currentAction_)
+        action->reject();
+}
+
+void MeshView::buildMenuBar() {
+    auto* bar = new wxMenuBar;
+    fileMenu_ = buildFileMenu(true);
+    bar->Append(fileMenu_, _("&File"));
+    bar->Append(buildEditMenu(), _("&Edit"));
+    bar->Append(buildSelectMenu(), _("&Select"));
+    bar->Append(buildRefMenu(), _("&Ref"));
+    bar->Append(buildAnimateMenu(), _("A&nimate"));
+    bar->Append(buildViewMenu(), _("&View"));
+    bar->Append(buildHelpMenu(), _("&Help"));
+    insertWindowMenu(bar);
+    for (const auto& f : flagControls)
+        bar->Check(f.menuId, flags_.*f.flag);
+    SetMenuBar(bar);
+    rebuildFileMenu();
+}
+
+void MeshView::buildToolBar() {
+    toolBar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                             wxTB_HORIZONTAL | wxTB_FLAT, "toolbar");
+    const auto tool = [this](int id, const char* bitmap, const wxString& help,
+                             wxItemKind kind = wxITEM_NORMAL) {
+        toolBar_->AddTool(id, help, resourceBitmapBundle(bitmap, toolSize), help, kind);
+    };
+    tool(wxID_NEW, "file_new", _("New"));
+    tool(wxID_OPEN, "file_open", _("Open"));
+    tool(wxID_SAVE, "file_save", _("Save"));
+    tool(wxID_SAVEAS, "file_save_as", _("Save as"));
+    tool(wxID_CLOSE, "file_close", _("Close"));
+    tool(cmd::SETTINGS, "file_settings", _("Settings"));
+    toolBar_->AddSeparator();
+    tool(cmd::ANIM_FREQS, "edit_anim_freqs", _("Edit animation frequencies"));
+    toolBar_->AddSeparator();
+    tool(cmd::PLAY, "animate_play", _("Play"));
+    tool(cmd::STOP, "animate_stop", _("Stop"));
+    tool(cmd::ANIMATION_CONTROLS, "animate_controls", _("Animation controls"));
+    tool(cmd::AUTOSCALE, "view_autoscale", _("Autoscale"));
+    toolBar_->AddSeparator();
+    tool(cmd::TOOL_SHOW_VERTICES, "show_vertices", _("Show points"), wxITEM_CHECK);
+    tool(cmd::TOOL_SHOW_EDGES, "show_edges", _("Show lines"), wxITEM_CHECK);
+    tool(cmd::TOOL_SHOW_DIRS, "show_dirs", _("Show directions"), wxITEM_CHECK);
+    tool(cmd::TOOL_SHOW_GRID, "show_grid", _("Show grid"), wxITEM_CHECK);
+    tool(cmd::TOOL_SHOW_AXES, "show_axes", _("Show axes"), wxITEM_CHECK);
+    tool(cmd::TOOL_SHOW_PIVOT, "show_pivot", _("Show pivot"), wxITEM_CHECK);
+    toolBar_->AddSeparator();
+    tool(cmd::TOOL_SHOW_VERTEX_LABELS, "show_vertex_labels", _("Show point labels"), wxITEM_CHECK);
+    tool(cmd::TOOL_SHOW_DIR_LABELS, "show_dir_labels", _("Show direction labels"), wxITEM_CHECK);
+    toolBar_->Realize();
+    for (const auto& f : flagControls)
+        toolBar_->ToggleTool(f.toolId, flags_.*f.flag);
+}
+
+void MeshView::bindCommand(int id, std::function<void()> handler) {
+    Bind(
+        wxEVT_MENU, [handler = std::move(handler)](wxCommandEvent&) { handler(); }, id);
+    boundCommands_.insert(id);
+}
+
+void MeshView::enableCommand(int id, bool enable) {
+    const bool on = enable && boundCommands_.contains(id);
+    if (wxMenuBar* bar = GetMenuBar(); bar && bar->FindItem(id))
+        bar->Enable(id, on);
+    if (toolBar_->FindById(id))
+        toolBar_->EnableTool(id, on);
+}
+
+void MeshView::setFlag(int id, bool on) {
+    const FlagControls* f = flagControlsFor(id);
+    if (!f)
+        return;
+    flags_.*f->flag = on;
+    if (wxMenuBar* bar = GetMenuBar())
+        bar->Check(f->menuId, on);
+    toolBar_->ToggleTool(f->toolId, on);
+    canvas_->Refresh();
+}
+
+void MeshView::showToolbar(bool show) {
+    if (wxMenuBar* bar = GetMenuBar())
+        bar->Check(cmd::SHOW_TOOLBAR, show);
+    GetSizer()->Show(toolBar_, show);
+    Layout();
+}
+
+void MeshView::setAnimationControls(bool playEnabled, bool playing, bool stopEnabled) {
+    enableCommand(cmd::PLAY, playEnabled);
+    enableCommand(cmd::STOP, stopEnabled);
+    const char* bitmap = playing ? "animate_pause" : "animate_play";
+    const wxString help = playing ? _("Pause") : _("Play");
+    toolBar_->SetToolNormalBitmap(cmd::PLAY, resourceBitmapBundle(bitmap, toolSize));
+    toolBar_->SetToolShortHelp(cmd::PLAY, help);
+    GetMenuBar()->SetLabel(cmd::PLAY, playing ? _("&Pause\tSpace") : _("&Play\tSpace"));
+}
+
+void MeshView::startAction(std::shared_ptr<Action> action) {
+    if (currentAction_) {
+        // The new command builds on what the user did so far: the running action is kept.
+        const auto previous = currentAction_;
+        previous->accept();
+    }
+    currentAction_ = action;
+    action->initialize();
+    updateMenus();
+    canvas_->Refresh();
+}
+
+void MeshView::actionAccepted(Action* action) {
+    wxASSERT_MSG(action == currentAction_.get(), "action == this->currentAction.get()");
+    if (action != currentAction_.get())
+        return;
+    const auto keep = currentAction_;
+    commitState(action->changeName(), action->result());
+    action->deinitialize();
+    currentAction_.reset();
+    refreshView();
+}
+
+void MeshView::actionCommited(Action* action) {
+    wxASSERT_MSG(action == currentAction_.get(), "action == this->currentAction.get()");
+    if (action != currentAction_.get())
+        return;
+    commitState(action->changeName(), action->result());
+}
+
+void MeshView::actionRejected(Action* action) {
+    wxASSERT_MSG(action == currentAction_.get(), "action == this->currentAction.get()");
+    if (action != currentAction_.get())
+        return;
+    const auto keep = currentAction_;
+    action->deinitialize();
+    currentAction_.reset();
+    updateMenus();
+    canvas_->Refresh();
+}
+
+void MeshView::actionChanged(Action* action) {
+    wxASSERT_MSG(action == currentAction_.get(), "action == this->currentAction.get()");
+    if (action != currentAction_.get())
+        return;
+    canvas_->Refresh();
+}
+
+EditorMesh MeshView::shownModel() const {
+    return currentAction_ ? currentAction_->result() : document_.model;
+}
+
+void MeshView::draw(DrawCtx& ctx) {
+    if (currentAction_) {
+        if (currentAction_->wantsBlinking())
+            currentAction_->drawBlinking(ctx, blinkPhase_);
+        else
+            currentAction_->draw(ctx);
+        return;
+    }
+    drawBackground(ctx, document_.model);
+    drawMeshStandard(ctx, document_.model, vertexPosition);
+}
+
+void MeshView::onCanvasClick(const Project& project, float x, float y, bool ctrl) {
+    if (animationShown())
+        return;
+    if (currentAction_) {
+        currentAction_->onClick(project, x, y, ctrl);
+        return;
+    }
+    // Clicking edits the selection of the shown model directly: no history entry, and the file
+    // is not marked modified.
+    const EditorMesh& model = document_.model;
+    NameSet vertices = ctrl ? model.selectedVertices() : NameSet{};
+    IdSet dirs = ctrl ? model.selectedDirs() : IdSet{};
+    if (const auto v = project.pickVertex(model.vertices(), x, y)) {
+        if (model.selectedVertices().contains(v->id))
+            vertices.erase(v->id);
+        else
+            vertices.insert(v->id);
+    } else if (const auto d = project.pickDir(model, x, y)) {
+        if (model.selectedDirs().contains(d->id))
+            dirs.erase(d->id);
+        else
+            dirs.insert(d->id);
+    }
+    document_.model = model.selectedVertices(std::move(vertices)).selectedDirs(std::move(dirs));
+    refreshView();
+}
+
+std::optional<wxString> MeshView::hoverText(const Project& project, float x, float y) const {
+    if (animationShown())
+        return std::nullopt;
+    const EditorMesh model = shownModel();
+    const auto v = project.pickVertex(model.vertices(), x, y);
+    if (!v)
+        return std::nullopt;
+    const LengthUnit unit = App::get().settings()->lengthUnit;
+    return wxString::Format(_("Point %s: (%s %s %s) [%s]"), toWx(v->id),
+                            formatNumber(v->x.to(unit).value), formatNumber(v->y.to(unit).value),
+                            formatNumber(v->z.to(unit).value), unitDisplayName(unit));
+}
+
+void MeshView::commitState(const wxString& name, const EditorMesh& model) {
+    if (model == document_.model)
+        return;
+    document_.redo.clear();
+    document_.undo.push_back(document_.current);
+    document_.current = HistoryEntry{wxDateTime::Now(), name, model};
+    document_.model = model;
+    document_.modified = true;
+    refreshView();
+}
+
+void MeshView::undo() {
+    if (currentAction_)
+        currentAction_->reject();
+    if (!document_.undo.empty()) {
+        document_.redo.push_back(std::move(document_.current));
+        document_.current = std::move(document_.undo.back());
+        document_.undo.pop_back();
+        document_.model = document_.current.model;
+        document_.modified = true;
+    }
+    refreshView();
+}
+
+void MeshView::redo() {
+    if (currentAction_)
+        currentAction_->reject();
+    if (!document_.redo.empty()) {
+        document_.undo.push_back(std::move(document_.current));
+        document_.current = std::move(document_.redo.back());
+        document_.redo.pop_back();
+        document_.model = document_.current.model;
+        document_.modified = true;
+    }
+    refreshView();
+}
+
+void MeshView::updateMenus() {
+    const bool idle = !currentAction_;
+    for (int id = cmd::DELETE_VERTICES; id <= cmd::ADD_SPHERE; ++id)
+        enableCommand(id, idle);
+    for (int id = cmd::PIVOT_ORIGIN; id <= cmd::PIVOT_MOVE; ++id)
+        enableCommand(id, idle);
+    const bool vertexSelection = idle || currentAction_->acceptsVertexSelection();
+    const bool dirSelection = idle || currentAction_->acceptsDirSelection();
+    for (int id : {cmd::SELECT_ALL_VERTICES, cmd::SELECT_NO_VERTICES, cmd::SELECT_INVERT,
+                   cmd::SELECT_CONNECTED, cmd::SELECT_MORE, cmd::SELECT_LESS})
+        enableCommand(id, vertexSelection);
+    for (int id : {cmd::SELECT_ALL_DIRS, cmd::SELECT_NO_DIRS})
+        enableCommand(id, dirSelection);
+    enableCommand(cmd::SELECT_NOTHING, vertexSelection || dirSelection);
+    // Commands whose windows come later are shown, and disabled until they are bound.
+    for (int id :
+         {int(cmd::SETTINGS), int(cmd::PLAY), int(cmd::STOP), int(cmd::ANIMATION_CONTROLS)})
+        enableCommand(id, true);
+
+    wxMenuBar* bar = GetMenuBar();
+    if (!document_.undo.empty()) {
+        bar->SetLabel(wxID_UNDO, wxString::Format(_("&Undo %s\tCtrl-Z"), document_.current.name));
+        enableCommand(wxID_UNDO, idle);
+    } else {
+        bar->SetLabel(wxID_UNDO, _("Undo"));
+        enableCommand(wxID_UNDO, false);
+    }
+    if (!document_.redo.empty()) {
+        bar->SetLabel(wxID_REDO,
+                      wxString::Format(_("&Redo %s\tCtrl-Y"), document_.redo.back().name));
+        enableCommand(wxID_REDO, idle);
+    } else {
+        bar->SetLabel(wxID_REDO, _("Redo"));
+        enableCommand(wxID_REDO, false);
+    }
+    rebuildFileMenu();
+}
+
+void MeshView::refreshView() {
+    wxString title = toWx(document_.name);
+    if (document_.modified)
+        title += "*";
+    if (GetTitle() != title)
+        SetTitle(title);
+    canvas_->Refresh();
+    updateMenus();
+}
+
+void MeshView::rebuildFileMenu() {
+    rebuildRecentFiles(fileMenu_, App::get().settings()->recentFiles);
+}
+
+void MeshView::onBlink() {
+    blinkPhase_ = !blinkPhase_;
+    if (currentAction_ && currentAction_->wantsBlinking())
+        canvas_->Refresh();
+    blinkTimer_.StartOnce(500);
+}
+
+void MeshView::save() {
+    if (document_.path)
+        saveTo(toWx(*document_.path));
+    else
+        saveAs();
+}
+
+bool MeshView::saveAs() {
+    const SettingsPtr settings = App::get().settings();
+    const auto path = mainFrame_->prompts.chooseFile(this, {_("Save as"), settings->lastSaveDir,
+                                                            toWx(document_.name), modelFileFilter(),
+                                                            wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    if (!path)
+        return false;
+    Settings s = *settings;
+    s.lastSaveDir = wxFileName(*path).GetPath();
+    App::get().setSettings(s);
+    return saveTo(*path);
+}
+
+bool MeshView::saveTo(const wxString& path) {
+    const wxRect r = GetRect();
+    const WindowRect rect{r.x, r.y, r.width, r.height, IsMaximized()};
+    if (!saveModel(toUtf8(path), document_.model, canvas_->camera(), rect))
+        return false;
+    App::get().addRecentFile(path);
+    document_.modified = false;
+    document_.path = toUtf8(path);
+    document_.name = toUtf8(wxFileName(path).GetName());
+    refreshView();
+    return true;
+}
+
+void MeshView::takeScreenshot() {
+    const wxSize size = canvas_->GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    wxBitmap bitmap(size, 32);
+    {
+        wxMemoryDC dc(bitmap);
+        const wxColour background = toWxColour(App::get().settings()->backgroundColor);
+        dc.SetBrush(wxBrush(background));
+        dc.SetPen(wxPen(background, 1));
+        dc.DrawRectangle(0, 0, size.x, size.y);
+        // Screenshots always take the fast context: what the file shows must not depend on the
+        // anti-aliasing the screen happened to use.
+        canvas_->draw(dc, false);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+
+    const SettingsPtr settings = App::get().settings();
+    const auto path = mainFrame_->prompts.chooseFile(
+        this, {_("Save screenshot as"), settings->lastScreenshotSaveDir,
+               wxString::Format(_("screenshot %s.png"), toWx(document_.name)),
+               _("PNG files (*.png)|*.png|All files|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+    if (!path)
+        return;
+    Settings s = *settings;
+    s.lastScreenshotSaveDir = wxFileName(*path).GetPath();
+    App::get().setSettings(s);
+    // Written whole or not at all: a failed write keeps an older picture of that name.
+    wxMemoryOutputStream png;
+    if (!image.SaveFile(png, wxBITMAP_TYPE_PNG))
+        return; // the image handler has said why
+    const auto* bytes = static_cast<const char*>(png.GetOutputStreamBuffer()->GetBufferStart());
+    if (const auto failure = writeFileAtomically(
+            toUtf8(*path), std::string_view(bytes, static_cast<std::size_t>(png.GetLength()))))
+        wxLogError("%s", *failure);
+}
+
+bool MeshView::queryClose() {
+    if (document_.modified) {
+        const int answer = mainFrame_->prompts.reallyClose(this);
+        if (answer == wxID_YES) {
+            if (document_.path ? !saveTo(toWx(*document_.path)) : !saveAs())
+                return false;
+        } else if (answer != wxID_NO) {
+            return false;
+        }
+    }
+    leave();
+    return true;
+}
+
+void MeshView::leave() {
+    if (currentAction_)
+        currentAction_->reject();
+    blinkTimer_.Stop();
+    mainFrame_->removeView(this);
+    Destroy();
+}
+
+void MeshView::onClose(wxCloseEvent& e) {
+    if (e.CanVeto()) {
+        if (!queryClose())
+            e.Veto();
+        return;
+    }
+    leave();
+}
+
+} // namespace zel

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <wx/bmpbndl.h>
+#include <wx/icon.h>
+#include <wx/iconbndl.h>
+#include <wx/image.h>
+
+namespace zel {
+
+// Pictures built into the program (res/, embedded at build time). An SVG resource scales to any
+// size and to high-DPI screens; a PNG one is used at its own size. An unknown name is a fault of
+// the program: it asserts and gives an empty result.
+wxBitmapBundle resourceBitmapBundle(const char* name, wxSize defaultSize);
+// A PNG (or SVG, at its own size) resource as an image; empty when there is none.
+wxImage resourceImage(const char* name);
+
+// The application icon ("aaaaaa") in the sizes window managers ask for.
+wxIconBundle appIconBundle();
+wxIcon appIcon(wxSize size = wxSize(32, 32));
+
+} // namespace zel

@@ -1,0 +1,120 @@
+#include <cmath>
+#include <numbers>
+
+#include <wx/tooltip.h>
+
+#include "shell/frame_fixture.h"
+#include "zel/display/gui/canvas.h"
+
+using namespace zel;
+using namespace zel::test;
+
+namespace {
+enum Button { NONE, LEFT, MIDDLE, RIGHT };
+
+void move(Canvas* c, int x, int y, Button held) {
+    wxMouseEvent e(wxEVT_MOTION);
+    e.SetPosition(wxPoint(x, y));
+    e.SetLeftDown(held == LEFT);
+    e.SetMiddleDown(held == MIDDLE);
+    e.SetRightDown(held == RIGHT);
+    e.SetEventObject(c);
+    c->ProcessWindowEvent(e);
+}
+
+// A drag in steps of 10 pixels; the first motion event only tells where it starts.
+void drag(Canvas* c, int x0, int y0, int dx, int dy, Button b) {
+    move(c, x0, y0, NONE);
+    const int steps = std::max(std::abs(dx), std::abs(dy)) / 10;
+    for (int i = 0; i <= steps; ++i)
+        move(c, x0 + dx * i / steps, y0 + dy * i / steps, b);
+    move(c, x0 + dx, y0 + dy, NONE);
+}
+
+void wheel(wxWindow* w, int rotation) {
+    wxMouseEvent e(wxEVT_MOUSEWHEEL);
+    e.m_wheelRotation = rotation;
+    e.m_wheelDelta = 120;
+    e.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    e.SetEventObject(w);
+    w->ProcessWindowEvent(e);
+}
+} // namespace
+
+class CanvasTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        command(wxID_NEW);
+        pump();
+        canvas = view(0)->canvas();
+        canvas->setCamera(Camera{});
+    }
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(CanvasTest, AMiddleDragTurnsTheModelAndTheElevationStopsAtTheTopAndTheBottom) {
+    drag(canvas, 200, 100, 30, 0, MIDDLE);
+    EXPECT_NEAR(canvas->camera().azimuth, Camera{}.azimuth + 0.3, 1e-9);
+    // Dragging down by 400 pixels would tilt by 4 radians: the view stops looking from above.
+    drag(canvas, 200, 50, 0, 400, MIDDLE);
+    EXPECT_DOUBLE_EQ(canvas->camera().elevation, std::numbers::pi);
+    drag(canvas, 200, 50, 0, 20, MIDDLE);
+    EXPECT_DOUBLE_EQ(canvas->camera().elevation, std::numbers::pi);
+    // And up again it ends looking from below.
+    drag(canvas, 200, 450, 0, -400, MIDDLE);
+    EXPECT_DOUBLE_EQ(canvas->camera().elevation, 0.0);
+    // The left button does not turn anything.
+    const Camera before = canvas->camera();
+    drag(canvas, 100, 100, 50, 50, LEFT);
+    EXPECT_EQ(canvas->camera(), before);
+}
+
+TEST_F(CanvasTest, ARightDragMovesTheDrawingWithTheMouse) {
+    const Vertex& v = view(0)->document().model.vertices().front();
+    const glm::vec2 before = canvas->getProject().project(vertexPosition(v));
+    drag(canvas, 100, 100, 10, 0, RIGHT);
+    const glm::vec2 after = canvas->getProject().project(vertexPosition(v));
+    EXPECT_NEAR(after.x - before.x, 10.0f, 1e-3);
+    EXPECT_NEAR(after.y - before.y, 0.0f, 1e-3);
+}
+
+TEST_F(CanvasTest, OneWheelNotchZoomsAboutTheCentre) {
+    Camera c;
+    c.shiftX = 10;
+    c.shiftY = -4;
+    canvas->setCamera(c);
+    wheel(canvas, 120);
+    EXPECT_DOUBLE_EQ(canvas->camera().scale, 20.0 * std::pow(2.0, 0.24));
+    EXPECT_DOUBLE_EQ(canvas->camera().shiftX, 10.0 * std::pow(2.0, 0.24));
+    EXPECT_DOUBLE_EQ(canvas->camera().shiftY, -4.0 * std::pow(2.0, 0.24));
+    // The wheel over the model window itself zooms the same way.
+    wheel(view(0), -120);
+    EXPECT_DOUBLE_EQ(canvas->camera().scale, 20.0);
+}
+
+TEST_F(CanvasTest, TheTooltipNamesThePointUnderTheMouse) {
+    const Project p = canvas->getProject();
+    const glm::vec2 at = p.project(vertexPosition(view(0)->document().model.vertices()[0]));
+    move(canvas, static_cast<int>(at.x), static_cast<int>(at.y), NONE);
+    EXPECT_EQ(canvas->GetToolTipText(), "Point 1: (1 1 0) [m]");
+    move(canvas, 1, 1, NONE);
+    EXPECT_EQ(canvas->GetToolTip(), nullptr);
+}
+
+TEST_F(CanvasTest, AFirstPaintAtTheRealSizeRepeatsTheFitButKeepsACameraSetMeanwhile) {
+    // A new window: the fit made at construction is redone for the final size.
+    command(wxID_NEW);
+    MeshView* v = view(1);
+    pump();
+    const wxSize size = v->canvas()->GetClientSize();
+    EXPECT_EQ(v->canvas()->camera(), autoscale(Camera{}, v->document().model, size.x, size.y));
+    // A file with a camera keeps it.
+    Camera stored;
+    stored.scale = 77;
+    const wxString path = dir_ + "/with_camera.zel";
+    ASSERT_TRUE(saveModel(toUtf8(path), v->document().model, stored, std::nullopt));
+    frame->openFile(path);
+    pump();
+    EXPECT_EQ(view(2)->canvas()->camera(), stored);
+}

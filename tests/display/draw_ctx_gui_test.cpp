@@ -1,0 +1,352 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+
+#include "display/display_fixtures.h"
+#include "support/assert_capture.h"
+#include "zel/display/gui/draw_ctx.h"
+#include "zel/display/gui/fast_draw_ctx.h"
+#include "zel/display/gui/nice_draw_ctx.h"
+#include "zel/display/gui/scene.h"
+#include "zel/shell/gui/app.h"
+
+using namespace zel;
+using namespace zel::test;
+
+namespace {
+
+constexpr Color BLACK{0, 0, 0};
+
+// Puts a settings record in force for one test.
+class SettingsInForce {
+public:
+    explicit SettingsInForce(const Settings& s) { App::get().setSettings(s); }
+    ~SettingsInForce() { App::get().setSettings(Settings{}); }
+};
+
+// A white bitmap with a memory DC drawing on it.
+struct Canvas {
+    explicit Canvas(int w, int h) : bitmap(w, h, 24), dc(bitmap) {
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+    }
+    // Ends the drawing: call after the last context on the DC is gone.
+    wxImage image() {
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    }
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+};
+
+bool isBlack(const wxImage& img, int x, int y) {
+    return img.GetRed(x, y) == 0 && img.GetGreen(x, y) == 0 && img.GetBlue(x, y) == 0;
+}
+bool isWhite(const wxImage& img, int x, int y) {
+    return img.GetRed(x, y) == 255 && img.GetGreen(x, y) == 255 && img.GetBlue(x, y) == 255;
+}
+int inkedPixels(const wxImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+            n += !isWhite(img, x, y);
+    return n;
+}
+
+EditorMesh sampleModel() {
+    VertexList points;
+    EdgeList lines;
+    DirList dirs;
+    unsigned dirId = 1;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const std::string name = "p" + std::to_string(i) + "_" + std::to_string(j);
+            points.push_back(point(name, i, j, 0.1 * i * j));
+            if (i > 0)
+                lines.push_back(Edge{"p" + std::to_string(i - 1) + "_" + std::to_string(j), name, {}, {}});
+            dirs.push_back(direction(dirId++, name, 30.0 * j, 10.0 * i));
+        }
+    return meshOf(points, lines, dirs).selectedVertices({"p0_0", "p1_0"});
+}
+
+ViewFlags everything() {
+    ViewFlags f;
+    f.showVertices = f.showEdges = f.showDirs = f.showVertexLabels = f.showDirLabels = true;
+    f.showGrid = f.showAxes = f.showPivot = true;
+    return f;
+}
+
+struct ChoiceCase {
+    std::string name;
+    Settings::RenderStyle style;
+    bool niceAllowed;
+    std::string kind; // "nice", "fast" or "none"
+};
+class MakeDrawCtx : public testing::TestWithParam<ChoiceCase> {};
+
+std::string kindOf(const DrawCtx* ctx) {
+    if (!ctx)
+        return "none";
+    if (dynamic_cast<const NiceDrawCtx*>(ctx))
+        return "nice";
+    if (dynamic_cast<const FastDrawCtx*>(ctx))
+        return "fast";
+    return "other";
+}
+
+} // namespace
+
+TEST_P(MakeDrawCtx, ChoosesTheContextByRenderStyleAndCopiesWhatItReads) {
+    const ChoiceCase& c = GetParam();
+    Settings s;
+    s.renderStyle = c.style;
+    s.labelFontSize = 17;
+    s.vertexSize = 9.0;
+    SettingsInForce inForce(s);
+    Camera camera;
+    camera.scale = 33.0;
+    ViewFlags flags;
+    flags.showGrid = true;
+    const EditorMesh mesh = sampleModel();
+
+    Canvas canvas(120, 90);
+    {
+        const std::shared_ptr<DrawCtx> ctx =
+            makeDrawCtx(canvas.dc, c.niceAllowed, camera, mesh, flags, wxSize(300, 200));
+        EXPECT_EQ(kindOf(ctx.get()), c.kind);
+        if (!ctx)
+            return;
+        // The size given, not the bitmap's: the canvas passes its client size.
+        EXPECT_EQ(ctx->width, 300.0f);
+        EXPECT_EQ(ctx->height, 200.0f);
+        EXPECT_EQ(ctx->camera, camera);
+        EXPECT_EQ(ctx->flags, flags);
+        EXPECT_EQ(ctx->matrix, computeViewMatrix(camera, mesh));
+        EXPECT_EQ(ctx->settings.vertexSize, 9.0);
+        EXPECT_EQ(ctx->labelFont.GetPointSize(), 17);
+        EXPECT_EQ(ctx->labelFont.GetFamily(), wxFONTFAMILY_SWISS);
+        // A later change of the settings does not reach a context already made.
+        App::get().setSettings(Settings{});
+        EXPECT_EQ(ctx->settings.vertexSize, 9.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MakeDrawCtx,
+    testing::Values(ChoiceCase{"nice", Settings::RenderStyle::NICE, true, "nice"},
+                    // Screenshots do not allow the nice context.
+                    ChoiceCase{"nice_not_allowed", Settings::RenderStyle::NICE, false, "fast"},
+                    ChoiceCase{"fast", Settings::RenderStyle::FAST, true, "fast"},
+                    ChoiceCase{"fast_not_allowed", Settings::RenderStyle::FAST, false, "fast"},
+                    // A style this program does not know draws nothing.
+                    ChoiceCase{"unknown", static_cast<Settings::RenderStyle>(5), true, "none"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FastDrawCtx, TruncatesTowardZeroAfterTheOriginAndClipsWithoutIt) {
+    Canvas canvas(40, 40);
+    {
+        FastDrawCtx ctx(projectOf(EditorMesh(), Camera{}), *wxNORMAL_FONT, &canvas.dc);
+        ctx.clearPen();
+        ctx.setBrush(BLACK);
+        // (-0.9, 2.5) truncates to (0, 2), not down to (-1, 2); the size 3.9 x 2.9 to 3 x 2.
+        ctx.drawRectangle(-0.9f, 2.5f, 3.9f, 2.9f);
+        // The origin is added before truncating: 10.6 + 0.5 lands on 11.
+        ctx.translate(10.6f, 0.0f);
+        ctx.drawRectangle(0.5f, 10.0f, 2.0f, 2.0f);
+        // The clip rectangle is in device pixels whatever the origin.
+        ctx.pushState();
+        ctx.clip(20.0f, 20.0f, 5.0f, 5.0f);
+        ctx.drawRectangle(5.0f, 15.0f, 20.0f, 20.0f);
+        ctx.translate(100.0f, 0.0f);
+        // popState brings the origin back and lifts the clipping.
+        ctx.popState();
+        ctx.drawRectangle(20.0f, 30.0f, 2.0f, 2.0f);
+        {
+            ExpectAssertions expected;
+            ctx.popState();
+            EXPECT_EQ(expected.seen().size(), 1u);
+        }
+    }
+    const wxImage img = canvas.image();
+    EXPECT_TRUE(isBlack(img, 0, 2));
+    EXPECT_TRUE(isBlack(img, 2, 3));
+    EXPECT_TRUE(isWhite(img, 3, 2));
+    EXPECT_TRUE(isWhite(img, 0, 4));
+    EXPECT_TRUE(isWhite(img, 0, 1));
+
+    EXPECT_TRUE(isBlack(img, 11, 10));
+    EXPECT_TRUE(isBlack(img, 12, 11));
+    EXPECT_TRUE(isWhite(img, 10, 10));
+    EXPECT_TRUE(isWhite(img, 13, 10));
+
+    EXPECT_TRUE(isBlack(img, 20, 20));
+    EXPECT_TRUE(isBlack(img, 24, 24));
+    EXPECT_TRUE(isWhite(img, 19, 22));
+    EXPECT_TRUE(isWhite(img, 25, 22));
+    EXPECT_TRUE(isWhite(img, 22, 19));
+    EXPECT_TRUE(isWhite(img, 16, 16));
+
+    EXPECT_TRUE(isBlack(img, 30, 30));
+    EXPECT_TRUE(isBlack(img, 31, 31));
+    EXPECT_TRUE(isWhite(img, 32, 30));
+}
+
+// Markers are copied from stamps: they must come out exactly as the DC draws them (away from the
+// DC's border, where the rasteriser cuts shapes its own way).
+TEST(FastDrawCtx, DrawsEllipsesAsThePlainDcDoesWithoutAntiAliasing) {
+    struct Ellipse {
+        float x, y, w, h;
+        int pen; // 0: no pen
+        bool brush;
+    };
+    const std::vector<Ellipse> ellipses{{3.7f, 4.2f, 4, 4, 2, true},   {20, 3, 8, 8, 2, true},
+                                        {40, 2.5f, 6.9f, 9, 1, true},  {3, 30, 12, 6, 0, true},
+                                        {25, 30, 10, 10, 3, false},    {45, 30, 100, 8, 1, true},
+                                        {60.5f, 45.9f, 5.5f, 5.5f, 2, true},   {70, 45, 4, 4, 2, true}};
+    const Color red{200, 30, 30};
+    const Color blue{20, 40, 220};
+    Canvas viaContext(80, 60);
+    Canvas reference(80, 60);
+    {
+        FastDrawCtx ctx(projectOf(EditorMesh(), Camera{}), *wxNORMAL_FONT, &viaContext.dc);
+        reference.dc.GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
+        for (const Ellipse& e : ellipses) {
+            if (e.pen) {
+                ctx.setPen(red, e.pen);
+                reference.dc.SetPen(wxPen(wxColour(red.r, red.g, red.b), e.pen));
+            } else {
+                ctx.clearPen();
+                reference.dc.SetPen(*wxTRANSPARENT_PEN);
+            }
+            if (e.brush) {
+                ctx.setBrush(blue);
+                reference.dc.SetBrush(wxBrush(wxColour(blue.r, blue.g, blue.b)));
+            } else {
+                ctx.clearBrush();
+                reference.dc.SetBrush(*wxTRANSPARENT_BRUSH);
+            }
+            ctx.drawEllipse(e.x, e.y, e.w, e.h);
+            reference.dc.DrawEllipse(static_cast<int>(e.x), static_cast<int>(e.y),
+                                     static_cast<int>(e.w), static_cast<int>(e.h));
+        }
+    }
+    const wxImage got = viaContext.image();
+    const wxImage want = reference.image();
+    int differing = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x)
+            differing += got.GetRed(x, y) != want.GetRed(x, y) ||
+                         got.GetGreen(x, y) != want.GetGreen(x, y) ||
+                         got.GetBlue(x, y) != want.GetBlue(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(inkedPixels(got), 300);
+}
+
+namespace {
+class BothContexts : public testing::TestWithParam<Settings::RenderStyle> {};
+} // namespace
+
+TEST_P(BothContexts, DrawAWholeModelIntoABitmap) {
+    Settings s;
+    s.renderStyle = GetParam();
+    SettingsInForce inForce(s);
+    const EditorMesh mesh = sampleModel();
+    const Camera camera = autoscale(Camera{}, mesh, 400, 300);
+    Canvas canvas(400, 300);
+    int labelPixels = 0;
+    {
+        const std::shared_ptr<DrawCtx> ctx =
+            makeDrawCtx(canvas.dc, true, camera, mesh, everything(), wxSize(400, 300));
+        ASSERT_TRUE(ctx);
+        drawBackground(*ctx, mesh);
+        drawMeshStandard(*ctx, mesh, vertexPosition);
+        labelPixels = static_cast<int>(ctx->partialTextExtents("p4_4").back());
+    }
+    const wxImage img = canvas.image();
+    EXPECT_GT(labelPixels, 10);
+    EXPECT_GT(inkedPixels(img), 4000);
+    // The middle of a point's marker is in the point's colour.
+    const Project p = projectOf(mesh, camera, everything(), s, 400, 300);
+    const glm::vec2 at = p.project(2, 3, 0.6f);
+    const Color normal = s.vertexNormalColor;
+    const int x = static_cast<int>(at.x);
+    const int y = static_cast<int>(at.y);
+    EXPECT_NEAR(img.GetRed(x, y), normal.r, 40);
+    EXPECT_NEAR(img.GetGreen(x, y), normal.g, 40);
+    EXPECT_NEAR(img.GetBlue(x, y), normal.b, 40);
+}
+
+TEST_P(BothContexts, MakeAContextOfTheSameKindForAnotherBitmap) {
+    Settings s;
+    s.renderStyle = GetParam();
+    SettingsInForce inForce(s);
+    Canvas first(50, 50);
+    Canvas second(30, 30);
+    {
+        const std::shared_ptr<DrawCtx> ctx =
+            makeDrawCtx(first.dc, true, Camera{}, EditorMesh(), ViewFlags{}, wxSize(50, 50));
+        ASSERT_TRUE(ctx);
+        const std::shared_ptr<DrawCtx> other = ctx->createForDc(second.dc);
+        ASSERT_TRUE(other);
+        EXPECT_EQ(kindOf(other.get()), kindOf(ctx.get()));
+        EXPECT_EQ(other->matrix, ctx->matrix);
+        EXPECT_EQ(other->width, 50.0f);
+        EXPECT_EQ(other->labelFont, ctx->labelFont);
+        other->clearPen();
+        other->setBrush(BLACK);
+        other->drawRectangle(5, 5, 10, 10);
+
+        // Extents grow character by character and end near the width of the whole text.
+        const std::vector<float> w = other->partialTextExtents("abc");
+        ASSERT_EQ(w.size(), 3u);
+        EXPECT_GT(w[0], 0.0f);
+        EXPECT_LT(w[0], w[1]);
+        EXPECT_LT(w[1], w[2]);
+    }
+    const wxImage untouched = first.image();
+    const wxImage drawn = second.image();
+    EXPECT_EQ(inkedPixels(untouched), 0);
+    EXPECT_TRUE(isBlack(drawn, 10, 10));
+}
+
+TEST_P(BothContexts, DrawTheVisiblePartOfLinesWithFarOffEnds) {
+    Settings s;
+    s.renderStyle = GetParam();
+    SettingsInForce inForce(s);
+    Canvas canvas(40, 40);
+    {
+        const std::shared_ptr<DrawCtx> made =
+            makeDrawCtx(canvas.dc, true, Camera{}, EditorMesh(), ViewFlags{}, wxSize(40, 40));
+        ASSERT_TRUE(made);
+        DrawCtx& ctx = *made;
+        ctx.setPen(BLACK, 1);
+        // Ends far beyond what integers or the rasteriser hold (a point just behind a deep
+        // zoom): the visible part must still be where the line runs.
+        ctx.drawLine(-1e12f, 20.0f, 1e12f, 20.0f);
+        ctx.drawLine(10.0f, -1e10f, 10.0f, 1e10f);
+        ctx.drawLine(-4294967296.0f, -2147483648.0f, 4294967296.0f, 2147483648.0f); // y = x / 2
+        ctx.drawLine(std::numeric_limits<float>::quiet_NaN(), 0.0f, 5.0f, 5.0f);
+    }
+    const wxImage img = canvas.image();
+    for (int x : {0, 5, 39}) {
+        SCOPED_TRACE(x);
+        EXPECT_FALSE(isWhite(img, x, 20));
+        EXPECT_TRUE(isWhite(img, x, 22));
+    }
+    EXPECT_FALSE(isWhite(img, 10, 0));
+    EXPECT_FALSE(isWhite(img, 10, 39));
+    EXPECT_FALSE(isWhite(img, 20, 10));
+    EXPECT_FALSE(isWhite(img, 36, 18));
+    EXPECT_TRUE(isWhite(img, 20, 14));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, BothContexts,
+                         testing::Values(Settings::RenderStyle::NICE, Settings::RenderStyle::FAST),
+                         [](const auto& info) {
+                             return info.param == Settings::RenderStyle::NICE ? "nice" : "fast";
+                         });

@@ -1,0 +1,156 @@
+// Starts the real program on this test's own X server, as a user would from the command line.
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <wx/arrstr.h>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/process.h>
+#include <wx/utils.h>
+#include <wx/wfstream.h>
+
+#include "zel/model/model_file.h"
+#include "zel/model/strings.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+wxString run(const wxString& command) {
+    wxArrayString out, err;
+    wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NODISABLE);
+    wxString text;
+    for (const auto& line : out)
+        text += line + "\n";
+    return text.Trim();
+}
+
+// The running program, with a configuration folder of its own.
+class RunningApp {
+public:
+    explicit RunningApp(const std::vector<wxString>& files) {
+        char pattern[] = "/tmp/zel-e2e-XXXXXX";
+        if (mkdtemp(pattern))
+            configDir_ = pattern;
+        wxExecuteEnv env;
+        wxGetEnvMap(&env.env);
+        env.env["XDG_CONFIG_HOME"] = configDir_;
+        wxString command = wxString("'") + ZEL_APP_PATH + "'";
+        for (const auto& f : files)
+            command += " '" + f + "'";
+        process_ = new wxProcess;
+        // The flag outlives this object; the toolkit deletes the process object at the end.
+        process_->Bind(wxEVT_END_PROCESS, [ended = ended_](wxProcessEvent& e) {
+            *ended = true;
+            e.Skip();
+        });
+        pid_ = wxExecute(command, wxEXEC_ASYNC, process_, &env);
+    }
+    ~RunningApp() {
+        if (pid_ && wxProcess::Exists(pid_))
+            wxProcess::Kill(pid_, wxSIGKILL);
+        wxFileName::Rmdir(configDir_, wxPATH_RMDIR_RECURSIVE);
+    }
+
+    bool started() const { return pid_ != 0; }
+
+    // The X window of the main frame, once it is mapped.
+    wxString waitForWindow() {
+        for (int i = 0; i < 100; ++i) {
+            const wxString id = run("xdotool search --onlyvisible --name '^ZEL$'");
+            if (!id.empty())
+                return id.BeforeFirst('\n');
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
+
+    // Exits through the File menu's accelerator, as a user would; true once the process ended.
+    bool quit(const wxString& window) {
+        run("xdotool windowfocus --sync " + window);
+        run("xdotool key --clearmodifiers ctrl+q");
+        for (int i = 0; i < 100 && !*ended_; ++i) {
+            std::this_thread::sleep_for(100ms);
+            wxYield(); // the end of the child arrives through the event loop
+        }
+        if (*ended_)
+            pid_ = 0;
+        return *ended_;
+    }
+
+    // The recent files the program wrote at exit, most recent first.
+    std::vector<wxString> recentFiles() const {
+        wxFileInputStream in(configDir_ + "/zel.ini");
+        std::vector<wxString> files;
+        if (!in.IsOk())
+            return files;
+        wxFileConfig config(in);
+        wxString value;
+        for (int i = 0; config.Read(wxString::Format("recent_files/file_%d", i), &value); ++i)
+            files.push_back(value);
+        return files;
+    }
+
+private:
+    wxString configDir_;
+    wxProcess* process_ = nullptr;
+    long pid_ = 0;
+    std::shared_ptr<bool> ended_ = std::make_shared<bool>(false);
+};
+} // namespace
+
+TEST(EndToEnd, ShowsTheExampleModelAndKeepsAScreenshot) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxString example = wxString(ZEL_SOURCE_DIR) + "/examples/motor_pump.zel";
+    RunningApp app({example});
+    ASSERT_TRUE(app.started());
+    const wxString window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "the main frame never appeared";
+    // The About box shows for two seconds at start.
+    std::this_thread::sleep_for(3500ms);
+    const wxString shot = "e2e_motor_pump.png";
+    run("/usr/bin/import -window root " + shot);
+
+    wxImage image;
+    ASSERT_TRUE(image.LoadFile(shot, wxBITMAP_TYPE_PNG));
+    // The frame comes up at 750 x 550: below the toolbar the canvas is white with the model's
+    // grey lines and coloured points on it.
+    int background = 0;
+    int drawn = 0;
+    for (int y = 150; y < 500; ++y) {
+        for (int x = 20; x < 700; ++x) {
+            const int sum = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y);
+            background += sum == 3 * 255;
+            drawn += sum < 3 * 200;
+        }
+    }
+    EXPECT_GT(background, 150000) << "the canvas is not showing";
+    EXPECT_GT(drawn, 1000) << "the model is not drawn";
+    EXPECT_TRUE(app.quit(window)) << "Ctrl+Q did not end the program";
+}
+
+TEST(EndToEnd, OpensTheFilesOfTheCommandLineInOrder) {
+    char pattern[] = "/tmp/zel-e2e-files-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const wxString dir = pattern;
+    const wxString first = dir + "/first.zel";
+    const wxString second = dir + "/second.zel";
+    const auto record = zel::newDocument("x");
+    ASSERT_TRUE(
+        zel::saveModel(zel::toUtf8(first), record.document.model, std::nullopt, std::nullopt));
+    ASSERT_TRUE(
+        zel::saveModel(zel::toUtf8(second), record.document.model, std::nullopt, std::nullopt));
+    {
+        RunningApp app({first, second});
+        const wxString window = app.waitForWindow();
+        ASSERT_FALSE(window.empty());
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(app.quit(window));
+        // Each opened file went to the front of the recent files: the second was opened last.
+        EXPECT_EQ(app.recentFiles(), (std::vector<wxString>{second, first}));
+    }
+    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+}
