@@ -37,16 +37,21 @@ Fixture& fixture() {
     return f;
 }
 
+// The file read into memory and parsed by JsonCpp, nothing more: the least any loader of a
+// model file does.
 void BM_ParseJsonOnly(benchmark::State& state) {
-    const std::string& text = fixture().text;
+    const Fixture& f = fixture();
     for (auto _ : state) {
+        std::ifstream in(f.file, std::ios::binary);
+        std::string text(f.text.size(), '\0');
+        in.read(text.data(), static_cast<std::streamsize>(text.size()));
         Json::Value root;
         Json::Reader reader;
-        if (!reader.parse(text.data(), text.data() + text.size(), root, false))
+        if (!in || !reader.parse(text.data(), text.data() + text.size(), root, false))
             state.SkipWithError("parse failed");
         benchmark::DoNotOptimize(root);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
 }
 
 void BM_LoadModel(benchmark::State& state) {

@@ -273,6 +273,7 @@ TEST(ModelFile, RefusesWhatIsNotAModel) {
         {R"({"win_rect": {"maximized": "yes"}})", "window rectangle: true or false was expected"},
         {nested(300), "nests more than 256 levels"},
         {"{\"a\": \"" + std::string(100000, '[') + "\"}", "(loaded)"}, // brackets in texts do not count
+        {"{\"a\": \"\\\"\\\\" + std::string(300, '{') + "\", // [[[\n \"b\": 1}", "(loaded)"}, // nor escaped quotes or comments
     };
     for (const Case& c : cases)
         EXPECT_NE(errorOf(c.json).find(c.reason), std::string::npos)
@@ -476,6 +477,14 @@ TEST(ModelFile, SaveFailuresAreReportedAndLeaveTheOldFile) {
     }
     expectSaveFails((locked / "zel-test-model.zel").string(), model, "Cannot create a file in the folder");
     EXPECT_FALSE(fs::exists(locked / "zel-test-model.zel"));
+
+    // A file the user may not write (root may write anything).
+    if (::geteuid() != 0) {
+        writeBytes(dir / "readonly.zel", "old");
+        fs::permissions(dir / "readonly.zel", fs::perms::owner_read);
+        expectSaveFails((dir / "readonly.zel").string(), model, "Permission denied");
+        EXPECT_EQ(readBytes(dir / "readonly.zel"), "old");
+    }
 
     // A device that fails every write.
     if (fs::exists("/dev/full"))

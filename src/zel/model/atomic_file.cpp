@@ -84,6 +84,9 @@ std::optional<wxString> writeFileAtomically(const std::string& path, std::string
             return withReason(wxString::Format(_("Cannot write \"%s\""), toWx(path)), EISDIR);
         if (!S_ISREG(st.st_mode))
             return writeInPlace(target, bytes);
+        // Renaming needs only the folder's permission; a file the user may not write stays.
+        if (::access(target.c_str(), W_OK) != 0)
+            return withReason(wxString::Format(_("Cannot write \"%s\""), toWx(path)), errno);
         exists = true;
     }
 

@@ -1,8 +1,11 @@
 #include "zel/model/model_file.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <limits>
 #include <utility>
 
@@ -10,12 +13,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <json/reader.h>
 #include <wx/log.h>
 #include <wx/translation.h>
 
 #include "zel/model/atomic_file.h"
 #include "zel/model/strings.h"
+#include "zel/model/utf8.h"
 #include "zel/shell/current_settings.h"
 
 namespace zel {
@@ -36,29 +44,9 @@ wxString reasonText(const char* what) {
 
 // --- Reading -------------------------------------------------------------------------------
 
-// The length of the well-formed UTF-8 sequence at p, or 0 when there is none.
 std::size_t utf8SequenceLength(const unsigned char* p, const unsigned char* end) {
-    const unsigned c = p[0];
-    if (c < 0x80)
-        return 1;
-    auto cont = [&](std::size_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
-        return p + i < end && p[i] >= lo && p[i] <= hi;
-    };
-    if (c >= 0xC2 && c <= 0xDF)
-        return cont(1) ? 2 : 0;
-    if (c == 0xE0)
-        return cont(1, 0xA0) && cont(2) ? 3 : 0;
-    if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-        return cont(1) && cont(2) ? 3 : 0;
-    if (c == 0xED) // no surrogates
-        return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-    if (c == 0xF0)
-        return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-    if (c >= 0xF1 && c <= 0xF3)
-        return cont(1) && cont(2) && cont(3) ? 4 : 0;
-    if (c == 0xF4)
-        return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-    return 0;
+    unsigned cp = 0;
+    return decodeUtf8(p, end, cp);
 }
 
 // Texts of the model are UTF-8. A file written by hand in another encoding may hold bytes that
@@ -96,6 +84,28 @@ std::string utf8Text(const char* begin, const char* end) {
 const Json::Value& member(const Json::Value& obj, std::string_view key) {
     const Json::Value* v = obj.find(key.data(), key.data() + key.size());
     return v ? *v : Json::Value::nullSingleton();
+}
+
+// Several members of an object in one walk over it, in the order of the keys asked for; a
+// missing member is null. The members of a parsed object are kept sorted, and one walk costs
+// less than a search per key, which counts with millions of phasors.
+template <std::size_t N>
+std::array<const Json::Value*, N> members(const Json::Value& obj, const std::array<std::string_view, N>& keys) {
+    std::array<const Json::Value*, N> found;
+    found.fill(&Json::Value::nullSingleton());
+    if (!obj.isObject())
+        return found;
+    for (auto it = obj.begin(), end = obj.end(); it != end; ++it) {
+        const char* nameEnd = nullptr;
+        const char* name = it.memberName(&nameEnd);
+        const std::string_view key(name, static_cast<std::size_t>(nameEnd - name));
+        for (std::size_t i = 0; i < N; ++i)
+            if (key.size() == keys[i].size() && key[0] == keys[i][0] && key == keys[i]) {
+                found[i] = &*it;
+                break;
+            }
+    }
+    return found;
 }
 
 // A record must be an object; null reads as an object without members.
@@ -208,17 +218,17 @@ template <class U> Quant<U> readQuant(const Json::Value& v) {
     case Json::uintValue:
     case Json::realValue: return {v.asDouble(), static_cast<U>(0)};
     case Json::objectValue: {
-        const Json::Value& u = member(v, "u");
+        const auto [u, value] = members<2>(v, {"u", "v"});
         U unit{};
-        if (u.isString()) {
+        if (u->isString()) {
             const char* b = nullptr;
             const char* e = nullptr;
-            u.getString(&b, &e);
+            u->getString(&b, &e);
             unit = parseUnitName<U>(std::string_view(b, static_cast<std::size_t>(e - b)));
         } else {
-            unit = parseUnitName<U>(readText(u));
+            unit = parseUnitName<U>(readText(*u));
         }
-        return {readNumber(member(v, "v")), unit};
+        return {readNumber(*value), unit};
     }
     default: fail(_("a quantity must be a number or an object with \"u\" and \"v\""));
     }
@@ -240,27 +250,26 @@ std::optional<Color> readColor(const Json::Value& v) {
 
 Vertex readVertex(const Json::Value& v) {
     record(v);
-    return Vertex{readText(member(v, "id")), readQuant<LengthUnit>(member(v, "x")),
-                  readQuant<LengthUnit>(member(v, "y")), readQuant<LengthUnit>(member(v, "z")),
-                  readColor(member(v, "color"))};
+    const auto [color, id, x, y, z] = members<5>(v, {"color", "id", "x", "y", "z"});
+    return Vertex{readText(*id), readQuant<LengthUnit>(*x), readQuant<LengthUnit>(*y),
+                  readQuant<LengthUnit>(*z), readColor(*color)};
 }
 
 Edge readEdge(const Json::Value& v) {
     record(v);
-    Edge e{readText(member(v, "a")), readText(member(v, "b")), readColor(member(v, "color")),
-           std::nullopt};
-    const Json::Value& t = member(v, "thickness");
+    const auto [a, b, color, t] = members<4>(v, {"a", "b", "color", "thickness"});
+    Edge e{readText(*a), readText(*b), readColor(*color), std::nullopt};
     // A negative width has no meaning; it would wrap to billions of pixels.
-    if (t.isInt() && t.asInt() >= 0)
-        e.thickness = static_cast<unsigned>(t.asInt());
+    if (t->isInt() && t->asInt() >= 0)
+        e.thickness = static_cast<unsigned>(t->asInt());
     return e;
 }
 
 Dir readDir(const Json::Value& v) {
     record(v);
-    return Dir{readId(member(v, "id")), readText(member(v, "vert_id")),
-               readQuant<AngleUnit>(member(v, "azim")), readQuant<AngleUnit>(member(v, "elev")),
-               readColor(member(v, "color"))};
+    const auto [azim, color, elev, id, vertId] = members<5>(v, {"azim", "color", "elev", "id", "vert_id"});
+    return Dir{readId(*id), readText(*vertId), readQuant<AngleUnit>(*azim), readQuant<AngleUnit>(*elev),
+               readColor(*color)};
 }
 
 AmplitudeType readAmplitudeType(const Json::Value& v) {
@@ -277,43 +286,46 @@ AmplitudeType readAmplitudeType(const Json::Value& v) {
 // Phasors whose direction number is already in the map are ignored: the first one wins.
 void readPhasor(const Json::Value& v, std::map<unsigned, Phasor>& phasors) {
     record(v);
+    const auto [acc, disp, type, vel, dirId, phase] =
+        members<6>(v, {"amp_acc", "amp_disp", "amp_type", "amp_vel", "dir_id", "phase"});
     Phasor p;
-    const Json::Value& type = member(v, "amp_type");
-    if (!type.isNull()) {
-        switch (readAmplitudeType(type)) {
+    if (!type->isNull()) {
+        switch (readAmplitudeType(*type)) {
         case AmplitudeType::ACCELERATION:
-            p.amp = std::make_shared<const AccelerationAmp>(
-                readQuant<AccelerationUnit>(member(v, "amp_acc")));
+            p.amp = std::make_shared<const AccelerationAmp>(readQuant<AccelerationUnit>(*acc));
             break;
         case AmplitudeType::VELOCITY:
-            p.amp = std::make_shared<const VelocityAmp>(readQuant<VelocityUnit>(member(v, "amp_vel")));
+            p.amp = std::make_shared<const VelocityAmp>(readQuant<VelocityUnit>(*vel));
             break;
         case AmplitudeType::DISPLACEMENT:
-            p.amp = std::make_shared<const DisplacementAmp>(readQuant<LengthUnit>(member(v, "amp_disp")));
+            p.amp = std::make_shared<const DisplacementAmp>(readQuant<LengthUnit>(*disp));
             break;
         }
     }
-    const Json::Value& phase = member(v, "phase");
-    if (!phase.isNull())
-        p.phase = readQuant<AngleUnit>(phase);
+    if (!phase->isNull())
+        p.phase = readQuant<AngleUnit>(*phase);
     // Files list phasors in ascending order, so the end is the right place to look first.
-    phasors.emplace_hint(phasors.end(), readId(member(v, "dir_id")), std::move(p));
+    phasors.emplace_hint(phasors.end(), readId(*dirId), std::move(p));
 }
 
 AnimFreq readAnimFreq(const Json::Value& v) {
     record(v);
     AnimFreq f;
-    const Json::Value& set = member(v, "anim_set_id");
-    f.anim_set_id = set.isString() ? readText(set) : "set 0";
-    f.amp_type = readAmplitudeType(member(v, "amp_type"));
-    f.freq = readQuant<FrequencyUnit>(member(v, "freq"));
-    f.id = readId(member(v, "id"));
-    const Json::Value& phasors = list(member(v, "phasors"), "phasors");
-    for (Json::ArrayIndex i = 0; i < phasors.size(); ++i) {
+    const auto [type, set, freq, id, list_] =
+        members<5>(v, {"amp_type", "anim_set_id", "freq", "id", "phasors"});
+    f.anim_set_id = set->isString() ? readText(*set) : "set 0";
+    f.amp_type = readAmplitudeType(*type);
+    f.freq = readQuant<FrequencyUnit>(*freq);
+    f.id = readId(*id);
+    const Json::Value& phasors = list(*list_, "phasors");
+    // Walked, not indexed: an array is a search tree keyed by index.
+    unsigned n = 0;
+    for (const Json::Value& p : phasors) {
+        ++n;
         try {
-            readPhasor(phasors[i], f.phasors);
+            readPhasor(p, f.phasors);
         } catch (const std::exception& e) {
-            fail(wxString::Format(_("phasor %u: %s"), i + 1, reasonText(e.what())));
+            fail(wxString::Format(_("phasor %u: %s"), n, reasonText(e.what())));
         }
     }
     return f;
@@ -325,12 +337,14 @@ std::vector<T> readList(const Json::Value& root, const char* key, const wxString
     const Json::Value& items = list(member(root, key), key);
     std::vector<T> out;
     out.reserve(items.size());
-    for (Json::ArrayIndex i = 0; i < items.size(); ++i) {
+    unsigned n = 0;
+    for (const Json::Value& item : items) {
+        ++n;
         try {
-            out.push_back(read(items[i]));
+            out.push_back(read(item));
         } catch (const std::exception& e) {
             // TRANSLATORS: the kind of record ("point"), its position in the file, and what is wrong
-            fail(wxString::Format(_("%s %u: %s"), what, i + 1, reasonText(e.what())));
+            fail(wxString::Format(_("%s %u: %s"), what, n, reasonText(e.what())));
         }
     }
     return out;
@@ -351,23 +365,60 @@ bool readBool(const Json::Value& v) {
     }
 }
 
+// What the nesting check stops at: bit 1 outside texts, bit 2 inside them.
+constexpr std::array<unsigned char, 256> NESTING_STOPS = [] {
+    std::array<unsigned char, 256> t{};
+    for (const char c : {'"', '/', '[', ']', '{', '}'})
+        t[static_cast<unsigned char>(c)] |= 1;
+    t['"'] |= 2;
+    t['\\'] |= 2;
+    return t;
+}();
+
 // The parser recurses once per level of brackets; refuse deep nesting before it starts. Brackets
-// inside texts and comments do not count.
+// inside texts and comments do not count. Runs of other bytes are skipped through a table: this
+// pass reads every byte of files of hundreds of megabytes.
 void checkNesting(std::string_view text) {
     const char* p = text.data();
     const char* const e = p + text.size();
+    auto skip = [&](unsigned char stops) {
+        while (p < e && !(NESTING_STOPS[static_cast<unsigned char>(*p)] & stops))
+            ++p;
+    };
+    // Outside texts the file is mostly spaces, names and numbers: look at 16 bytes at a time.
+    auto skipOutside = [&] {
+#if defined(__SSE2__)
+        const __m128i stops[] = {_mm_set1_epi8('"'), _mm_set1_epi8('/'), _mm_set1_epi8('['),
+                                 _mm_set1_epi8(']'), _mm_set1_epi8('{'), _mm_set1_epi8('}')};
+        while (e - p >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i hit = _mm_cmpeq_epi8(x, stops[0]);
+            for (int i = 1; i < 6; ++i)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, stops[i]));
+            if (const int mask = _mm_movemask_epi8(hit)) {
+                p += __builtin_ctz(static_cast<unsigned>(mask));
+                return;
+            }
+            p += 16;
+        }
+#endif
+        skip(1);
+    };
     int depth = 0;
-    while (p < e) {
+    for (;;) {
+        skipOutside();
+        if (p == e)
+            return;
         switch (*p++) {
         case '"':
-            while (p < e) {
-                const char c = *p++;
-                if (c == '\\') {
-                    if (p < e)
-                        ++p;
-                } else if (c == '"') {
+            for (;;) {
+                skip(2);
+                if (p == e)
+                    return;
+                if (*p++ == '"')
                     break;
-                }
+                if (p < e) // the escaped character
+                    ++p;
             }
             break;
         case '/':
@@ -386,9 +437,7 @@ void checkNesting(std::string_view text) {
             if (++depth > MAX_MODEL_FILE_DEPTH)
                 fail(wxString::Format(_("the file nests more than %d levels deep"), MAX_MODEL_FILE_DEPTH));
             break;
-        case ']':
-        case '}': --depth; break;
-        default: break;
+        default: --depth; break;
         }
     }
 }
@@ -410,7 +459,14 @@ struct FileDescriptor {
     }
 };
 
-std::string readFile(const std::string& path) {
+// The bytes of a file, in memory that is not cleared first: the read fills it anyway.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    std::string_view view() const { return {data.get(), size}; }
+};
+
+FileBytes readFile(const std::string& path) {
     const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat st {};
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || S_ISDIR(st.st_mode))
@@ -421,17 +477,19 @@ std::string readFile(const std::string& path) {
     };
     if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > MAX_MODEL_FILE_SIZE)
         tooLarge();
-    std::string text;
-    std::size_t size = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16;
-    text.resize(size);
-    std::size_t used = 0;
+    // One more byte than the size, so that the end of the file is seen without growing.
+    std::size_t capacity = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16;
+    FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity)};
     for (;;) {
-        if (used == text.size()) {
-            if (used > MAX_MODEL_FILE_SIZE)
+        if (bytes.size == capacity) {
+            if (bytes.size > MAX_MODEL_FILE_SIZE)
                 tooLarge();
-            text.resize(used * 2);
+            capacity *= 2;
+            auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(bigger.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(bigger);
         }
-        const ssize_t n = ::read(file.fd, text.data() + used, text.size() - used);
+        const ssize_t n = ::read(file.fd, bytes.data.get() + bytes.size, capacity - bytes.size);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -439,12 +497,11 @@ std::string readFile(const std::string& path) {
         }
         if (n == 0)
             break;
-        used += static_cast<std::size_t>(n);
+        bytes.size += static_cast<std::size_t>(n);
     }
-    if (used > MAX_MODEL_FILE_SIZE)
+    if (bytes.size > MAX_MODEL_FILE_SIZE)
         tooLarge();
-    text.resize(used);
-    return text;
+    return bytes;
 }
 
 } // namespace
@@ -507,7 +564,7 @@ ModelFileContent parseModelFile(std::string_view text) {
 
 std::optional<DocumentRecord> loadModel(const std::string& path) {
     try {
-        ModelFileContent content = parseModelFile(readFile(path));
+        ModelFileContent content = parseModelFile(readFile(path).view());
         return DocumentRecord{makeMeshDocument(titleOf(path), path, _("Open model"), content.model),
                               content.camera, content.windowRect};
     } catch (const std::exception& e) {
