@@ -30,8 +30,17 @@ Canvas::Canvas(MeshView* view)
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) { onPaint(); });
     Bind(wxEVT_MOTION, &Canvas::onMotion, this);
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { zoom(e.GetWheelRotation()); });
-    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
-        e.Skip(); // the toolkit still gives the canvas the focus
+    // Any button takes the keyboard to the canvas, so the model window's keys act on what the
+    // user just clicked.
+    const auto takeFocus = [this](wxMouseEvent& e) {
+        e.Skip();
+        if (!HasFocus())
+            SetFocus();
+    };
+    Bind(wxEVT_MIDDLE_DOWN, takeFocus);
+    Bind(wxEVT_RIGHT_DOWN, takeFocus);
+    Bind(wxEVT_LEFT_DOWN, [this, takeFocus](wxMouseEvent& e) {
+        takeFocus(e);
         view_->onCanvasClick(getProject(), static_cast<float>(e.GetX()),
                              static_cast<float>(e.GetY()), e.ControlDown());
     });

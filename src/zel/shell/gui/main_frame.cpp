@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/accel.h>
 #include <wx/aui/auibook.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
@@ -186,11 +187,28 @@ void MainFrame::Tile(wxOrientation orient) {
     static_cast<ModelNotebook*>(GetClientWindow())->tile(orient == wxVERTICAL ? wxRIGHT : wxBOTTOM);
 }
 
+void MainFrame::SetMenuBar(wxMenuBar* bar) {
+    wxAuiMDIParentFrame::SetMenuBar(bar);
+    updateAccelerators();
+}
+
+void MainFrame::updateAccelerators() {
+    // The toolkit hands a printable key pressed in a window that draws itself (the canvas) to
+    // the input method, which takes it as typed text before any menu hears of it: plain letters
+    // and Space would never reach their commands. A table of the frame's own is looked up first,
+    // from whichever window inside the frame has the focus. Dialogs and other top-level windows
+    // end that lookup, so their text fields keep every letter.
+    const wxMenuBar* bar = GetMenuBar();
+    SetAcceleratorTable(bar ? enabledAccelerators(*bar) : wxAcceleratorTable());
+}
+
 void MainFrame::addView(MeshView* view) {
     if (std::find(views_.begin(), views_.end(), view) == views_.end())
         views_.push_back(view);
     view->Show();
     view->Activate();
+    // The new model takes the keyboard: its keys work without a click into it first.
+    view->canvas()->SetFocus();
 }
 
 void MainFrame::removeView(MeshView* view) {

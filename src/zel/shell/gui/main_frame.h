@@ -43,6 +43,12 @@ public:
 
     wxMenu* fileMenu() const { return fileMenu_; }
 
+    // The menu bar in force is the active model window's, or the frame's own without one.
+    void SetMenuBar(wxMenuBar* bar) override;
+    // Makes the keys of the enabled items of the menu bar in force work wherever the focus is in
+    // the frame; called whenever a model window enables or relabels its commands.
+    void updateAccelerators();
+
     // Puts all models back into one row of tabs.
     void Cascade() override;
     // Gives every model its own part of the frame: side by side for wxVERTICAL, one above the

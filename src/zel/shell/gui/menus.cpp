@@ -1,7 +1,10 @@
 #include "zel/shell/gui/menus.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
+#include <wx/accel.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
@@ -18,6 +21,19 @@ wxString recentFileLabel(const wxString& path) {
     name.Replace("&", "&&");
     name.Replace("\t", " ");
     return name;
+}
+
+void collectAccelerators(const wxMenu& menu, std::vector<wxAcceleratorEntry>& entries) {
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (const wxMenu* sub = item->GetSubMenu()) {
+            collectAccelerators(*sub, entries);
+            continue;
+        }
+        if (!item->IsEnabled())
+            continue;
+        if (const std::unique_ptr<wxAcceleratorEntry> accel{item->GetAccel()})
+            entries.emplace_back(accel->GetFlags(), accel->GetKeyCode(), item->GetId());
+    }
 }
 
 } // namespace
@@ -63,6 +79,15 @@ void rebuildRecentFiles(wxMenu* fileMenu, const std::vector<wxString>& recentFil
     for (std::size_t j = 0; j < n; ++j)
         fileMenu->Append(cmd::RECENT_FIRST + static_cast<int>(j), recentFileLabel(recentFiles[j]),
                          wxString());
+}
+
+wxAcceleratorTable enabledAccelerators(const wxMenuBar& bar) {
+    std::vector<wxAcceleratorEntry> entries;
+    for (std::size_t i = 0; i < bar.GetMenuCount(); ++i)
+        collectAccelerators(*bar.GetMenu(i), entries);
+    if (entries.empty())
+        return wxAcceleratorTable();
+    return wxAcceleratorTable(static_cast<int>(entries.size()), entries.data());
 }
 
 wxMenu* buildHelpMenu() {

@@ -5,6 +5,7 @@
 #include <wx/defs.h>
 #include <wx/string.h>
 
+class wxAcceleratorTable;
 class wxMenu;
 class wxMenuBar;
 
@@ -83,6 +84,10 @@ wxMenu* buildHelpMenu();
 wxMenu* buildWindowMenu();
 // Puts the Window menu before the Help menu, the last one of every menu bar.
 void insertWindowMenu(wxMenuBar* bar);
+
+// The accelerators of the enabled items of a menu bar, submenus included: a disabled command's
+// key does nothing, as its menu item does.
+wxAcceleratorTable enabledAccelerators(const wxMenuBar& bar);
 
 // The menus only a model window has.
 wxMenu* buildEditMenu();

@@ -220,6 +220,7 @@ void MeshView::setAnimationControls(bool playEnabled, bool playing, bool stopEna
     toolBar_->SetToolNormalBitmap(cmd::PLAY, resourceBitmapBundle(bitmap, toolSize));
     toolBar_->SetToolShortHelp(cmd::PLAY, help);
     GetMenuBar()->SetLabel(cmd::PLAY, playing ? _("&Pause\tSpace") : _("&Play\tSpace"));
+    mainFrame_->updateAccelerators();
 }
 
 void MeshView::startAction(std::shared_ptr<Action> action) {
@@ -399,6 +400,7 @@ void MeshView::updateMenus() {
         enableCommand(wxID_REDO, false);
     }
     rebuildFileMenu();
+    mainFrame_->updateAccelerators();
 }
 
 void MeshView::refreshView() {
