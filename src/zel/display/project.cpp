@@ -65,7 +65,11 @@ glm::vec2 Project::vertexLabelPos(double factor, float x, float y, float z, bool
 }
 
 glm::vec2 Project::dirLabelPos(const glm::vec3& p, const glm::vec3& dir) const {
-    return projectDirTip(p, dir) + glm::vec2(DIR_LABEL_OFFSET, DIR_LABEL_OFFSET);
+    return dirLabelPosAt(projectDirTip(p, dir));
+}
+
+glm::vec2 Project::dirLabelPosAt(const glm::vec2& tip) const {
+    return tip + glm::vec2(DIR_LABEL_OFFSET, DIR_LABEL_OFFSET);
 }
 
 std::optional<Vertex> Project::pickVertex(const VertexList& vertices, float mx, float my) const {
@@ -145,8 +149,7 @@ std::optional<Dir> Project::pickDir(const EditorMesh& mesh, float mx, float my) 
         const glm::vec2 tip = projectDirTip(at->second, dirVector(dir));
         float d = glm::length(mouse - tip);
         if (labels)
-            d = std::min(
-                d, glm::length(mouse - (tip + glm::vec2(DIR_LABEL_OFFSET, DIR_LABEL_OFFSET))));
+            d = std::min(d, glm::length(mouse - dirLabelPosAt(tip)));
         if (d < best) {
             best = d;
             found = &dir;

@@ -40,6 +40,8 @@ struct Project {
     glm::vec2 vertexLabelPos(double factor, float x, float y, float z, bool left) const;
     glm::vec2 vertexLabelPosAt(const glm::vec2& screen, double factor, bool left) const;
     glm::vec2 dirLabelPos(const glm::vec3& p, const glm::vec3& dir) const;
+    // Top-left corner of a direction label, from the direction's tip on the screen.
+    glm::vec2 dirLabelPosAt(const glm::vec2& tip) const;
 
     // What lies under the mouse; the first of equally near candidates in model order wins.
     std::optional<Vertex> pickVertex(const VertexList& vertices, float mx, float my) const;

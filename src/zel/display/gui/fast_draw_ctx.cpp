@@ -83,6 +83,19 @@ bool FastDrawCtx::outsideArea(int left, int top, int right, int bottom) const {
     return right < areaLeft_ || left > areaRight_ || bottom < areaTop_ || top > areaBottom_;
 }
 
+bool FastDrawCtx::boxOutsideArea(int x, int y, int w, int h) const {
+    return outsideArea(std::min(x, x + w), std::min(y, y + h), std::max(x, x + w),
+                       std::max(y, y + h));
+}
+
+std::optional<wxPoint> FastDrawCtx::devicePoint(float x, float y) const {
+    const float dx = x + originX_;
+    const float dy = y + originY_;
+    if (!(withinScreenLimit(dx) && withinScreenLimit(dy)))
+        return std::nullopt;
+    return wxPoint(truncated(dx), truncated(dy));
+}
+
 void FastDrawCtx::flushLines() {
     if (lineStarts_.empty())
         return;
@@ -208,18 +221,15 @@ const FastDrawCtx::Stamp* FastDrawCtx::ellipseStamp(int w, int h) {
 }
 
 void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
-    const float dx = x + originX_;
-    const float dy = y + originY_;
     // Markers are small: one this far out is not on the screen.
-    if (!(withinScreenLimit(dx) && withinScreenLimit(dy) && withinScreenLimit(w) &&
-          withinScreenLimit(h)))
+    const auto at = devicePoint(x, y);
+    if (!at || !withinScreenLimit(w) || !withinScreenLimit(h))
         return;
-    const int ix = truncated(dx);
-    const int iy = truncated(dy);
+    const int ix = at->x;
+    const int iy = at->y;
     const int iw = truncated(w);
     const int ih = truncated(h);
-    if (outsideArea(std::min(ix, ix + iw), std::min(iy, iy + ih), std::max(ix, ix + iw),
-                    std::max(iy, iy + ih)))
+    if (boxOutsideArea(ix, iy, iw, ih))
         return;
     flushLines();
     const wxPen& pen = dc_->GetPen();
@@ -234,12 +244,11 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
 }
 
 void FastDrawCtx::drawText(const wxString& text, float x, float y) {
-    const float dx = x + originX_;
-    const float dy = y + originY_;
-    if (!(withinScreenLimit(dx) && withinScreenLimit(dy)))
+    const auto at = devicePoint(x, y);
+    if (!at)
         return;
-    const int ix = truncated(dx);
-    const int iy = truncated(dy);
+    const int ix = at->x;
+    const int iy = at->y;
     // A label runs right and down from its corner: one that starts beyond the area is not seen.
     if (ix > areaRight_ || iy > areaBottom_)
         return;
@@ -266,20 +275,18 @@ void FastDrawCtx::drawRectangle(float x, float y, float w, float h) {
     const int iy = truncated(top);
     const int iw = truncated(width);
     const int ih = truncated(height);
-    if (outsideArea(std::min(ix, ix + iw), std::min(iy, iy + ih), std::max(ix, ix + iw),
-                    std::max(iy, iy + ih)))
+    if (boxOutsideArea(ix, iy, iw, ih))
         return;
     flushLines();
     dc_->DrawRectangle(ix, iy, iw, ih);
 }
 
 void FastDrawCtx::drawBitmap(const wxBitmap& bitmap, float x, float y) {
-    const float dx = x + originX_;
-    const float dy = y + originY_;
-    if (!(withinScreenLimit(dx) && withinScreenLimit(dy)))
+    const auto at = devicePoint(x, y);
+    if (!at)
         return;
-    const int ix = truncated(dx);
-    const int iy = truncated(dy);
+    const int ix = at->x;
+    const int iy = at->y;
     if (outsideArea(ix, iy, ix + bitmap.GetWidth(), iy + bitmap.GetHeight()))
         return;
     flushLines();

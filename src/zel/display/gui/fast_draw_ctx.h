@@ -55,6 +55,11 @@ private:
     void selectBrush(const wxBrush& brush);
     void flushLines();
     bool outsideArea(int left, int top, int right, int bottom) const;
+    // The same for a box from a corner; a negative size counts from the other corner.
+    bool boxOutsideArea(int x, int y, int w, int h) const;
+    // The DC's pixel for a point of the context (moved by the origin, truncated); none beyond the
+    // screen limit, where the integer DC calls would go wrong.
+    std::optional<wxPoint> devicePoint(float x, float y) const;
     struct Stamp {
         wxBitmap bitmap;
         int pad = 0; // the stamp's margin around the ellipse's box, for the pen

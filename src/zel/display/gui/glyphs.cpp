@@ -11,8 +11,6 @@ namespace zel {
 namespace {
 
 constexpr int GLYPH_PEN_WIDTH = 2;
-// A direction label sits this far below and right of the tip.
-constexpr float DIR_LABEL_OFFSET = 3.0f;
 // The grid's lines are at most this far apart on the screen, and at least 40 % of it.
 constexpr double GRID_MAX_SPACING = 100.0;
 // How far the grid reaches, as a share of the larger side of the area, each way from the origin.
@@ -107,7 +105,8 @@ void drawDirGlyph(DrawCtx& ctx, const wxString& label, const glm::vec3& p, const
     drawLineBetween(ctx, s, t);
     if (ctx.flags.showDirLabels) {
         ctx.setTextColor(color);
-        ctx.drawText(label, t.x + DIR_LABEL_OFFSET, t.y + DIR_LABEL_OFFSET);
+        const glm::vec2 l = ctx.dirLabelPosAt(t);
+        ctx.drawText(label, l.x, l.y);
     }
 }
 
