@@ -148,14 +148,28 @@ INSTANTIATE_TEST_SUITE_P(
         // Mean (1, 0, 0), farthest point 1 m from it.
         AutoscaleCase{
             "two_points", {point("a", 0, 0, 0), point("b", 2, 0, 0)}, 400, 301, 150 * 0.9},
-        // The mean, not the box: points at 0, 0, 0 and 4 have mean 1 and radius 3.
+        // From the middle of the box the drawing is centred on, not from the mean: points at 0,
+        // 0, 0 and 4 have their middle at 2 (the mean 1 would give 3 and leave room unused).
         AutoscaleCase{
-            "mean_not_box",
+            "box_middle_not_mean",
             {point("a", 0, 0, 0), point("b", 0, 0, 0), point("c", 0, 0, 0), point("d", 4, 0, 0)},
             300,
             300,
-            150 * 0.9 / 3},
-        AutoscaleCase{"one_point", {point("a", 5, 5, 5)}, 200, 200, 100 * 0.9 / 0.00001},
+            150 * 0.9 / 2},
+        // The box holds the origin: one point away from it is fitted at the edge, not zoomed off
+        // the screen about itself.
+        AutoscaleCase{"one_point_off_the_origin",
+                      {point("a", 5, 5, 5)},
+                      200,
+                      200,
+                      100 * 0.9 / static_cast<double>(std::sqrt(18.75f))},
+        // Off the origin: the box from 0 to 3 has its middle at 1.5, the farthest point (3, 1).
+        AutoscaleCase{
+            "off_the_origin",
+            {point("a", 1, -1, 0), point("b", 3, -1, 0), point("c", 3, 1, 0), point("d", 1, 1, 0)},
+            400,
+            400,
+            200 * 0.9 / static_cast<double>(std::sqrt(3.25f))},
         // No area to fit into: the zoom stays, or no wheel could ever bring it back from zero.
         AutoscaleCase{"no_area", {point("a", 0, 0, 0), point("b", 2, 0, 0)}, 0, 0, 7.0}),
     [](const auto& info) { return info.param.name; });

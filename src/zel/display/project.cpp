@@ -26,6 +26,20 @@ constexpr float LEFT_LABEL_OFFSET = 15.0f;
 
 template <class T> using NameMap = std::unordered_map<std::string_view, T>;
 
+// The model point drawn at the middle of the drawing area (before panning): the middle of the
+// model's bounding box. Starting the box at zero keeps the origin in it, so an empty model shows
+// the origin and the grid's centre stays on the screen.
+glm::vec3 viewCentre(const EditorMesh& mesh) {
+    glm::vec3 lo(0.0f);
+    glm::vec3 hi(0.0f);
+    for (const Vertex& v : mesh.vertices()) {
+        const glm::vec3 p = vertexPosition(v);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return (lo + hi) * 0.5f;
+}
+
 } // namespace
 
 glm::vec2 Project::project(const glm::vec3& p) const {
@@ -171,17 +185,7 @@ glm::vec3 pivotPosition(const Pivot& p) {
 }
 
 glm::mat4 computeViewMatrix(const Camera& camera, const EditorMesh& mesh) {
-    // Starting the box at zero keeps the origin in it, so an empty model shows the origin and
-    // the grid's centre stays on the screen.
-    glm::vec3 lo(0.0f);
-    glm::vec3 hi(0.0f);
-    for (const Vertex& v : mesh.vertices()) {
-        const glm::vec3 p = vertexPosition(v);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    const glm::vec3 centre = (lo + hi) * 0.5f;
-
+    const glm::vec3 centre = viewCentre(mesh);
     glm::mat4 m(1.0f);
     m = glm::translate(
         m, glm::vec3(static_cast<float>(-camera.shiftX), static_cast<float>(-camera.shiftY), 0.0f));
@@ -202,15 +206,14 @@ Camera autoscale(const Camera& camera, const EditorMesh& mesh, int clientWidth, 
     if (d <= 0)
         return c;
 
-    const VertexList& vertices = mesh.vertices();
-    glm::vec3 mean(0.0f);
-    for (const Vertex& v : vertices)
-        mean += vertexPosition(v);
-    if (!vertices.empty())
-        mean /= static_cast<float>(vertices.size());
+    // Measured from the point the matrix puts in the middle, so every point lands inside the
+    // circle of 0.9 d seen from any side. (Measured from the mean of the points, a model off the
+    // origin or with its points bunched to one side would reach beyond the window; a single point
+    // away from the origin would be zoomed off the screen.)
+    const glm::vec3 centre = viewCentre(mesh);
     float radius = 0.0f;
-    for (const Vertex& v : vertices)
-        radius = std::max(radius, glm::length(vertexPosition(v) - mean));
+    for (const Vertex& v : mesh.vertices())
+        radius = std::max(radius, glm::length(vertexPosition(v) - centre));
 
     c.scale = d * 0.9 / std::max(0.00001, static_cast<double>(radius));
     return c;
