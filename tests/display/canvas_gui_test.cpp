@@ -5,6 +5,7 @@
 
 #include "shell/frame_fixture.h"
 #include "zel/display/gui/canvas.h"
+#include "zel/shell/gui/menus.h"
 
 using namespace zel;
 using namespace zel::test;
@@ -102,13 +103,20 @@ TEST_F(CanvasTest, TheTooltipNamesThePointUnderTheMouse) {
     EXPECT_EQ(canvas->GetToolTip(), nullptr);
 }
 
-TEST_F(CanvasTest, AFirstPaintAtTheRealSizeRepeatsTheFitButKeepsACameraSetMeanwhile) {
+namespace {
+// The camera that autoscale gives for the canvas's present size.
+Camera fitFor(MeshView* v, const Camera& c) {
+    const wxSize size = v->canvas()->GetClientSize();
+    return autoscale(c, v->shownModel(), size.x, size.y);
+}
+} // namespace
+
+TEST_F(CanvasTest, TheFitFollowsTheSizeOfTheCanvasUntilTheCameraIsMovedOrSet) {
     // A new window: the fit made at construction is redone for the final size.
     command(wxID_NEW);
     MeshView* v = view(1);
     pump();
-    const wxSize size = v->canvas()->GetClientSize();
-    EXPECT_EQ(v->canvas()->camera(), autoscale(Camera{}, v->document().model, size.x, size.y));
+    EXPECT_EQ(v->canvas()->camera(), fitFor(v, Camera{}));
     // A file with a camera keeps it.
     Camera stored;
     stored.scale = 77;
@@ -116,5 +124,30 @@ TEST_F(CanvasTest, AFirstPaintAtTheRealSizeRepeatsTheFitButKeepsACameraSetMeanwh
     ASSERT_TRUE(saveModel(toUtf8(path), v->document().model, stored, std::nullopt));
     frame->openFile(path);
     pump();
-    EXPECT_EQ(view(2)->canvas()->camera(), stored);
+    MeshView* fromFile = view(2);
+    EXPECT_EQ(fromFile->canvas()->camera(), stored);
+
+    // Tiled, a model fitted to the whole frame is fitted to its part of it; the camera the file
+    // gave and the one the user zoomed (the first view's, set by the fixture) stay.
+    const Camera zoomed = view(0)->canvas()->camera();
+    command(wxID_MDI_WINDOW_TILE_VERT);
+    pump();
+    ASSERT_LT(v->canvas()->GetClientSize().x, 400);
+    EXPECT_EQ(v->canvas()->camera(), fitFor(v, Camera{}));
+    EXPECT_TRUE(fitsItsCanvas(v));
+    EXPECT_EQ(fromFile->canvas()->camera(), stored);
+    EXPECT_EQ(view(0)->canvas()->camera(), zoomed);
+
+    // A zoom ends the following; Autoscale starts it again.
+    wheel(v->canvas(), 120);
+    const Camera afterZoom = v->canvas()->camera();
+    command(wxID_MDI_WINDOW_CASCADE);
+    pump();
+    EXPECT_EQ(v->canvas()->camera(), afterZoom);
+    v->Activate();
+    command(cmd::AUTOSCALE);
+    command(wxID_MDI_WINDOW_TILE_VERT);
+    pump();
+    EXPECT_EQ(v->canvas()->camera(), fitFor(v, afterZoom));
+    EXPECT_TRUE(fitsItsCanvas(v));
 }

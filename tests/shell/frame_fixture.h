@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include "zel/display/gui/canvas.h"
 #include "zel/display/gui/fast_draw_ctx.h"
 #include "zel/editing/gui/action.h"
 #include "zel/model/model_file.h"
@@ -34,6 +35,17 @@ inline void pump() {
         wxYield();
         wxTheApp->ProcessIdle();
     }
+}
+
+// Whether every point of the model is drawn inside the window's canvas.
+inline bool fitsItsCanvas(MeshView* v) {
+    const Project p = v->canvas()->getProject();
+    for (const Vertex& vertex : v->document().model.vertices()) {
+        const glm::vec2 s = p.project(vertexPosition(vertex));
+        if (s.x < 0 || s.y < 0 || s.x >= p.width || s.y >= p.height)
+            return false;
+    }
+    return true;
 }
 
 // An action whose result is given; it records the kind of context it was drawn on.

@@ -175,6 +175,9 @@ TEST_F(MainFrameTest, TileShowsTwoModelsSideBySideAndCascadeJoinsThemAgain) {
     EXPECT_GT(r0.width, 300);
     EXPECT_NEAR(r0.width, r1.width, 20);
     EXPECT_EQ(r0.y, r1.y);
+    // Each model was fitted to the whole frame; now it fits its own part.
+    EXPECT_TRUE(fitsItsCanvas(view(0)));
+    EXPECT_TRUE(fitsItsCanvas(view(1)));
     // Kept as a test artefact: what the user sees with two models tiled.
     wxExecute("/usr/bin/import -window root tiled_two_models.png", wxEXEC_SYNC);
 

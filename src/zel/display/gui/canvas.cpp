@@ -29,6 +29,7 @@ Canvas::Canvas(MeshView* view)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) { onPaint(); });
     Bind(wxEVT_MOTION, &Canvas::onMotion, this);
+    Bind(wxEVT_SIZE, &Canvas::onSize, this);
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { zoom(e.GetWheelRotation()); });
     // Any button takes the keyboard to the canvas, so the model window's keys act on what the
     // user just clicked.
@@ -76,8 +77,7 @@ Project Canvas::getProject() const {
 void Canvas::autoscale(const EditorMesh& mesh) {
     const wxSize size = GetClientSize();
     camera_ = zel::autoscale(camera_, mesh, size.x, size.y);
-    if (!painted_)
-        provisional_ = camera_;
+    fitted_ = true;
     Refresh();
 }
 
@@ -86,24 +86,27 @@ void Canvas::zoom(int wheelRotation) {
     camera_.scale *= f;
     camera_.shiftX *= f;
     camera_.shiftY *= f;
+    fitted_ = false;
     Refresh();
 }
 
 void Canvas::setCamera(const Camera& camera) {
     camera_ = camera;
-    provisional_.reset();
+    fitted_ = false;
     Refresh();
 }
 
-void Canvas::onPaint() {
-    if (!painted_) {
-        painted_ = true;
-        if (provisional_ && *provisional_ == camera_) {
-            const wxSize size = GetClientSize();
-            camera_ = zel::autoscale(camera_, view_->shownModel(), size.x, size.y);
-        }
-        provisional_.reset();
+void Canvas::onSize(wxSizeEvent& e) {
+    e.Skip();
+    // A fit the user has not changed is kept a fit: the window is built at a provisional size and
+    // laid out later, and tiling gives a model a part of the frame it was fitted to.
+    if (fitted_) {
+        const wxSize size = GetClientSize();
+        camera_ = zel::autoscale(camera_, view_->shownModel(), size.x, size.y);
     }
+}
+
+void Canvas::onPaint() {
     wxBufferedPaintDC dc(this);
     dc.SetBackground(wxBrush(toWxColour(currentSettings()->backgroundColor)));
     dc.Clear();
@@ -128,8 +131,10 @@ void Canvas::onMotion(wxMouseEvent& e) {
         camera_.shiftY += dy;
         moved = moved || dx != 0 || dy != 0;
     }
-    if (moved)
+    if (moved) {
+        fitted_ = false;
         Refresh();
+    }
 
     const auto text = view_->hoverText(getProject(), static_cast<float>(x), static_cast<float>(y));
     if (text) {

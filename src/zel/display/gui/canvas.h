@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include <wx/window.h>
 
 #include "zel/display/camera.h"
@@ -25,9 +23,9 @@ public:
     void draw(wxDC& dc, bool niceAllowed);
     // The projection of the model shown, for the current size, camera, settings and flags.
     Project getProject() const;
-    // Zooms and centres the camera so the model fits. Before the first paint the window does not
-    // have its final size yet: the fit is then repeated at the first paint, unless the camera
-    // has been set or moved meanwhile.
+    // Zooms and centres the camera so the model fits. The fit is made again whenever the canvas
+    // changes its size (laid out at last, tiled beside another model, the frame resized) until
+    // the user zooms, pans or turns the camera, or a camera is set.
     void autoscale(const EditorMesh& mesh);
     // Zooms about the centre of the window by the wheel rotation (120 per notch on most mice).
     void zoom(int wheelRotation);
@@ -38,6 +36,7 @@ public:
 private:
     void onPaint();
     void onMotion(wxMouseEvent& e);
+    void onSize(wxSizeEvent& e);
 
     MeshView* view_;
     int lastX_ = 0;
@@ -46,8 +45,8 @@ private:
     bool rightDown_ = false;
     bool middleDown_ = false;
     Camera camera_;
-    bool painted_ = false;
-    std::optional<Camera> provisional_;
+    // The camera is the fit of the last autoscale, and nobody has moved it since.
+    bool fitted_ = false;
 };
 
 } // namespace zel
