@@ -182,4 +182,16 @@ private:
     SettingsPtr saved_;
 };
 
+// A frame with one new model window in it.
+class OneModelTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        command(wxID_NEW);
+        v = view(0);
+        pump();
+    }
+    MeshView* v = nullptr;
+};
+
 } // namespace zel::test

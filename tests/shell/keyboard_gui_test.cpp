@@ -71,15 +71,8 @@ template <class W> W* findChild(wxWindow* parent) {
 
 } // namespace
 
-class KeyboardTest : public FrameTest {
+class KeyboardTest : public OneModelTest {
 protected:
-    void SetUp() override {
-        FrameTest::SetUp();
-        command(wxID_NEW);
-        v = view(0);
-        pump();
-    }
-
     // A real click of the left button; with Ctrl held a click on nothing keeps the selection.
     void click(const wxPoint& screen, bool ctrl = false) {
         sim.MouseMove(screen);
@@ -105,7 +98,6 @@ protected:
     }
 
     wxUIActionSimulator sim;
-    MeshView* v = nullptr;
 };
 
 TEST_F(KeyboardTest, TheFrameKnowsTheKeyOfEveryEnabledItemOfTheMenusInForce) {

@@ -34,16 +34,7 @@ void clickPoint(MeshView* v, const std::string& id, bool ctrl) {
 }
 } // namespace
 
-class MeshViewTest : public FrameTest {
-protected:
-    void SetUp() override {
-        FrameTest::SetUp();
-        command(wxID_NEW);
-        v = view(0);
-        pump();
-    }
-    MeshView* v = nullptr;
-};
+class MeshViewTest : public OneModelTest {};
 
 TEST_F(MeshViewTest, HasTheModelMenusInOrderWithTheirLabelsAndAccelerators) {
     wxMenuBar* bar = v->GetMenuBar();

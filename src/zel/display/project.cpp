@@ -26,6 +26,38 @@ constexpr float LEFT_LABEL_OFFSET = 15.0f;
 
 template <class T> using NameMap = std::unordered_map<std::string_view, T>;
 
+// Every point's name with what f makes of its position: where the ends of lines and directions
+// are looked up, once per pick instead of once per end.
+template <class F> auto byName(const VertexList& vertices, F f) {
+    NameMap<decltype(f(glm::vec3()))> map;
+    map.reserve(vertices.size());
+    for (const Vertex& v : vertices)
+        map.emplace(v.id, f(vertexPosition(v)));
+    return map;
+}
+
+// The nearest of the candidates offered that is strictly nearer than the limit; of equally near
+// candidates the first offered wins.
+template <class T> class Nearest {
+public:
+    explicit Nearest(float limit) : best_(limit) {}
+    void offer(const T& candidate, float distance) {
+        if (distance < best_) {
+            best_ = distance;
+            found_ = &candidate;
+        }
+    }
+    std::optional<T> result() const {
+        if (!found_)
+            return std::nullopt;
+        return *found_;
+    }
+
+private:
+    float best_;
+    const T* found_ = nullptr;
+};
+
 // The model point drawn at the middle of the drawing area (before panning): the middle of the
 // model's bounding box. Starting the box at zero keeps the origin in it, so an empty model shows
 // the origin and the grid's centre stays on the screen.
@@ -88,34 +120,21 @@ glm::vec2 Project::dirLabelPosAt(const glm::vec2& tip) const {
 
 std::optional<Vertex> Project::pickVertex(const VertexList& vertices, float mx, float my) const {
     const glm::vec2 mouse(mx, my);
-    // Starting from the limit keeps a candidate only when it beats both the limit and the best.
-    float best = static_cast<float>(settings.vertexSize * 0.5 + VERTEX_PICK_MARGIN);
-    const Vertex* found = nullptr;
+    Nearest<Vertex> nearest(static_cast<float>(settings.vertexSize * 0.5 + VERTEX_PICK_MARGIN));
     for (const Vertex& v : vertices) {
         const glm::vec2 s = project(vertexPosition(v));
         float d = glm::length(mouse - s);
         if (flags.showVertexLabels)
             d = std::min(d, glm::length(mouse - vertexLabelPosAt(s, 1.0, false)));
-        if (d < best) {
-            best = d;
-            found = &v;
-        }
+        nearest.offer(v, d);
     }
-    if (!found)
-        return std::nullopt;
-    return *found;
+    return nearest.result();
 }
 
 std::optional<Edge> Project::pickEdge(const EditorMesh& mesh, float mx, float my) const {
-    const VertexList& vertices = mesh.vertices();
-    NameMap<glm::vec2> screen;
-    screen.reserve(vertices.size());
-    for (const Vertex& v : vertices)
-        screen.emplace(v.id, project(vertexPosition(v)));
-
+    const auto screen = byName(mesh.vertices(), [this](const glm::vec3& p) { return project(p); });
     const glm::vec2 mouse(mx, my);
-    float best = EDGE_PICK_LIMIT;
-    const Edge* found = nullptr;
+    Nearest<Edge> nearest(EDGE_PICK_LIMIT);
     for (const Edge& e : mesh.edges()) {
         const auto a = screen.find(e.a);
         const auto b = screen.find(e.b);
@@ -132,28 +151,16 @@ std::optional<Edge> Project::pickEdge(const EditorMesh& mesh, float mx, float my
         const float t = glm::dot(mouse - p1, d) / glm::dot(d, d);
         if (!(t >= 0.0f && t <= 1.0f))
             continue;
-        const float dist = glm::length(mouse - (p1 + t * d));
-        if (dist < best) {
-            best = dist;
-            found = &e;
-        }
+        nearest.offer(e, glm::length(mouse - (p1 + t * d)));
     }
-    if (!found)
-        return std::nullopt;
-    return *found;
+    return nearest.result();
 }
 
 std::optional<Dir> Project::pickDir(const EditorMesh& mesh, float mx, float my) const {
-    const VertexList& vertices = mesh.vertices();
-    NameMap<glm::vec3> model;
-    model.reserve(vertices.size());
-    for (const Vertex& v : vertices)
-        model.emplace(v.id, vertexPosition(v));
-
+    const auto model = byName(mesh.vertices(), [](const glm::vec3& p) { return p; });
     const glm::vec2 mouse(mx, my);
     const bool labels = flags.showDirLabels;
-    float best = labels ? DIR_PICK_LIMIT_WITH_LABELS : DIR_PICK_LIMIT;
-    const Dir* found = nullptr;
+    Nearest<Dir> nearest(labels ? DIR_PICK_LIMIT_WITH_LABELS : DIR_PICK_LIMIT);
     for (const Dir& dir : mesh.dirs()) {
         const auto at = model.find(dir.vert_id);
         if (at == model.end()) {
@@ -164,14 +171,9 @@ std::optional<Dir> Project::pickDir(const EditorMesh& mesh, float mx, float my) 
         float d = glm::length(mouse - tip);
         if (labels)
             d = std::min(d, glm::length(mouse - dirLabelPosAt(tip)));
-        if (d < best) {
-            best = d;
-            found = &dir;
-        }
+        nearest.offer(dir, d);
     }
-    if (!found)
-        return std::nullopt;
-    return *found;
+    return nearest.result();
 }
 
 glm::vec3 vertexPosition(const Vertex& v) {

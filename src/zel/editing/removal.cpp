@@ -28,6 +28,15 @@ std::set<unsigned> removedDirIds(const EditorMesh& base, const RemovalRule& rule
     return ids;
 }
 
+// The elements that stay, in their order.
+template <class List, class Removes> List keptOf(const List& items, Removes removes) {
+    List kept;
+    for (const auto& item : items)
+        if (!removes(item))
+            kept.push_back(item);
+    return kept;
+}
+
 } // namespace
 
 DeletionSummary deletionSummary(const EditorMesh& base, const RemovalRule& rule) {
@@ -94,28 +103,13 @@ wxString deletionQuestion(const DeletionSummary& s) {
 EditorMesh applyRemoval(const EditorMesh& base, const RemovalRule& rule) {
     const DeletionSummary s = deletionSummary(base, rule);
     EditorMesh m = base;
-    if (s.lines) {
-        EdgeList kept;
-        for (const Edge& e : base.edges())
-            if (!rule.removesEdge(e))
-                kept.push_back(e);
-        m = m.edges(std::move(kept));
-    }
+    if (s.lines)
+        m = m.edges(keptOf(base.edges(), [&](const Edge& e) { return rule.removesEdge(e); }));
     const std::set<unsigned> removed = removedDirIds(base, rule);
-    if (s.directions) {
-        DirList kept;
-        for (const Dir& d : base.dirs())
-            if (!rule.removesDir(d))
-                kept.push_back(d);
-        m = m.dirs(std::move(kept));
-    }
-    if (s.points) {
-        VertexList kept;
-        for (const Vertex& v : base.vertices())
-            if (!rule.removesVertex(v))
-                kept.push_back(v);
-        m = m.vertices(std::move(kept));
-    }
+    if (s.directions)
+        m = m.dirs(keptOf(base.dirs(), [&](const Dir& d) { return rule.removesDir(d); }));
+    if (s.points)
+        m = m.vertices(keptOf(base.vertices(), [&](const Vertex& v) { return rule.removesVertex(v); }));
     if (s.animFreqs || !removed.empty()) {
         AnimFreqList kept;
         bool changed = s.animFreqs != 0;

@@ -22,7 +22,9 @@ namespace zel {
 
 namespace {
 
-[[noreturn]] void fail(const wxString& reason) { throw ModelFileError(toUtf8(reason)); }
+[[noreturn]] void fail(const wxString& reason) {
+    throw ModelFileError(toUtf8(reason));
+}
 
 template <class U> const char* fileNameOf(U u) {
     return isValidUnit(u) ? UnitTable<U>::rows[static_cast<std::size_t>(u)].fileName : "";
@@ -78,14 +80,19 @@ Json::Value phasorJson(unsigned dirId, const Phasor& p, const Frequency& f) {
         o[K_AMP_TYPE] = amplitudeTypeJson(*type);
         // An amplitude asked for its own type gives its stored quantity, unit and all.
         switch (*type) {
-        case AmplitudeType::ACCELERATION: o[K_AMP_ACC] = quantJson(*p.amp->acceleration(f)); break;
-        case AmplitudeType::VELOCITY: o[K_AMP_VEL] = quantJson(*p.amp->velocity(f)); break;
-        case AmplitudeType::DISPLACEMENT: o[K_AMP_DISP] = quantJson(*p.amp->displacement(f)); break;
+        case AmplitudeType::ACCELERATION:
+            o[K_AMP_ACC] = quantJson(*p.amp->acceleration(f));
+            break;
+        case AmplitudeType::VELOCITY:
+            o[K_AMP_VEL] = quantJson(*p.amp->velocity(f));
+            break;
+        case AmplitudeType::DISPLACEMENT:
+            o[K_AMP_DISP] = quantJson(*p.amp->displacement(f));
+            break;
         }
     }
     return o;
 }
-
 
 // --- Text written straight from the model ------------------------------------------------------
 
@@ -116,6 +123,20 @@ public:
         newline();
     }
     void raw(std::string_view s) { out_ += s; }
+    // An array whose elements each start a line; an empty one stays on the line of its key.
+    template <class Range, class WriteOne> void array(const Range& items, WriteOne writeOne) {
+        if (items.empty()) {
+            out_ += "[]";
+            return;
+        }
+        open('[');
+        bool first = true;
+        for (const auto& item : items) {
+            element(std::exchange(first, false));
+            writeOne(item);
+        }
+        close(']');
+    }
     void integer(long long v) {
         char buf[24];
         out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
@@ -124,7 +145,8 @@ public:
         if (!std::isfinite(v))
             fail(_("the model holds a value that is not a finite number"));
         char buf[32];
-        const char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17).ptr;
+        const char* end =
+            std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 17).ptr;
         const std::string_view s(buf, static_cast<std::size_t>(end - buf));
         out_ += s;
         // Reals keep a mark of being reals.
@@ -187,20 +209,35 @@ void StyledText::text(std::string_view s) {
         if (n == 0) {
             // Not UTF-8: the library has its own way with such bytes; let it.
             out_.resize(start);
-            std::string quoted = Json::StyledWriter().write(Json::Value(s.data(), s.data() + s.size()));
+            std::string quoted =
+                Json::StyledWriter().write(Json::Value(s.data(), s.data() + s.size()));
             quoted.pop_back();
             out_ += quoted;
             return;
         }
         p += n;
         switch (cp) {
-        case '"': out_ += "\\\""; break;
-        case '\\': out_ += "\\\\"; break;
-        case '\b': out_ += "\\b"; break;
-        case '\f': out_ += "\\f"; break;
-        case '\n': out_ += "\\n"; break;
-        case '\r': out_ += "\\r"; break;
-        case '\t': out_ += "\\t"; break;
+        case '"':
+            out_ += "\\\"";
+            break;
+        case '\\':
+            out_ += "\\\\";
+            break;
+        case '\b':
+            out_ += "\\b";
+            break;
+        case '\f':
+            out_ += "\\f";
+            break;
+        case '\n':
+            out_ += "\\n";
+            break;
+        case '\r':
+            out_ += "\\r";
+            break;
+        case '\t':
+            out_ += "\\t";
+            break;
         default:
             if (cp < 0x20 || (cp >= 0x80 && cp < 0x10000)) {
                 hex(cp);
@@ -296,67 +333,52 @@ std::string modelFileText(const EditorMesh& model, const std::optional<Camera>& 
 
     out.open('{');
     out.key("anim_freqs", true);
-    if (model.animFreqs().empty())
-        out.raw("[]");
-    else {
-        out.open('[');
-        bool first = true;
-        for (const AnimFreq& f : model.animFreqs()) {
-            out.element(std::exchange(first, false));
+    out.array(model.animFreqs(), [&out](const AnimFreq& f) {
+        out.open('{');
+        out.key("amp_type", true);
+        const char* type = amplitudeTypeFileName(f.amp_type);
+        if (type[0] != '\0')
+            out.text(type);
+        else
+            out.raw("null");
+        out.key("anim_set_id");
+        out.text(f.anim_set_id);
+        out.key("freq");
+        out.quant(f.freq);
+        out.key("id");
+        out.integer(f.id);
+        out.key("phasors");
+        out.array(f.phasors, [&out, &f](const auto& entry) {
+            const auto& [dirId, p] = entry;
             out.open('{');
-            out.key("amp_type", true);
-            const char* type = amplitudeTypeFileName(f.amp_type);
-            if (type[0] != '\0')
-                out.text(type);
-            else
-                out.raw("null");
-            out.key("anim_set_id");
-            out.text(f.anim_set_id);
-            out.key("freq");
-            out.quant(f.freq);
-            out.key("id");
-            out.integer(f.id);
-            out.key("phasors");
-            if (f.phasors.empty())
-                out.raw("[]");
-            else {
-                out.open('[');
-                bool firstPhasor = true;
-                for (const auto& [dirId, p] : f.phasors) {
-                    out.element(std::exchange(firstPhasor, false));
-                    out.open('{');
-                    const auto ampType = p.amp->type();
-                    // Keys in byte order: amp_acc, amp_disp, amp_type, amp_vel, dir_id, phase.
-                    bool firstKey = true;
-                    if (ampType == AmplitudeType::ACCELERATION) {
-                        out.key("amp_acc", std::exchange(firstKey, false));
-                        out.quant(*p.amp->acceleration(f.freq));
-                    } else if (ampType == AmplitudeType::DISPLACEMENT) {
-                        out.key("amp_disp", std::exchange(firstKey, false));
-                        out.quant(*p.amp->displacement(f.freq));
-                    }
-                    if (ampType) {
-                        out.key("amp_type", std::exchange(firstKey, false));
-                        out.text(amplitudeTypeFileName(*ampType));
-                    }
-                    if (ampType == AmplitudeType::VELOCITY) {
-                        out.key("amp_vel", std::exchange(firstKey, false));
-                        out.quant(*p.amp->velocity(f.freq));
-                    }
-                    out.key("dir_id", std::exchange(firstKey, false));
-                    out.integer(dirId);
-                    if (p.phase) {
-                        out.key("phase");
-                        out.quant(*p.phase);
-                    }
-                    out.close('}');
-                }
-                out.close(']');
+            const auto ampType = p.amp->type();
+            // Keys in byte order: amp_acc, amp_disp, amp_type, amp_vel, dir_id, phase.
+            bool firstKey = true;
+            if (ampType == AmplitudeType::ACCELERATION) {
+                out.key("amp_acc", std::exchange(firstKey, false));
+                out.quant(*p.amp->acceleration(f.freq));
+            } else if (ampType == AmplitudeType::DISPLACEMENT) {
+                out.key("amp_disp", std::exchange(firstKey, false));
+                out.quant(*p.amp->displacement(f.freq));
+            }
+            if (ampType) {
+                out.key("amp_type", std::exchange(firstKey, false));
+                out.text(amplitudeTypeFileName(*ampType));
+            }
+            if (ampType == AmplitudeType::VELOCITY) {
+                out.key("amp_vel", std::exchange(firstKey, false));
+                out.quant(*p.amp->velocity(f.freq));
+            }
+            out.key("dir_id", std::exchange(firstKey, false));
+            out.integer(dirId);
+            if (p.phase) {
+                out.key("phase");
+                out.quant(*p.phase);
             }
             out.close('}');
-        }
-        out.close(']');
-    }
+        });
+        out.close('}');
+    });
 
     if (camera) {
         out.key("camera");
@@ -375,83 +397,59 @@ std::string modelFileText(const EditorMesh& model, const std::optional<Camera>& 
     }
 
     out.key("dirs");
-    if (model.dirs().empty())
-        out.raw("[]");
-    else {
-        out.open('[');
-        bool first = true;
-        for (const Dir& d : model.dirs()) {
-            out.element(std::exchange(first, false));
-            out.open('{');
-            out.key("azim", true);
-            out.quant(d.azim);
-            if (d.color) {
-                out.key("color");
-                out.color(*d.color);
-            }
-            out.key("elev");
-            out.quant(d.elev);
-            out.key("id");
-            out.integer(d.id);
-            out.key("vert_id");
-            out.text(d.vert_id);
-            out.close('}');
+    out.array(model.dirs(), [&out](const Dir& d) {
+        out.open('{');
+        out.key("azim", true);
+        out.quant(d.azim);
+        if (d.color) {
+            out.key("color");
+            out.color(*d.color);
         }
-        out.close(']');
-    }
+        out.key("elev");
+        out.quant(d.elev);
+        out.key("id");
+        out.integer(d.id);
+        out.key("vert_id");
+        out.text(d.vert_id);
+        out.close('}');
+    });
 
     out.key("edges");
-    if (model.edges().empty())
-        out.raw("[]");
-    else {
-        out.open('[');
-        bool first = true;
-        for (const Edge& e : model.edges()) {
-            out.element(std::exchange(first, false));
-            out.open('{');
-            out.key("a", true);
-            out.text(e.a);
-            out.key("b");
-            out.text(e.b);
-            if (e.color) {
-                out.key("color");
-                out.color(*e.color);
-            }
-            if (e.thickness) {
-                out.key("thickness");
-                out.integer(*e.thickness);
-            }
-            out.close('}');
+    out.array(model.edges(), [&out](const Edge& e) {
+        out.open('{');
+        out.key("a", true);
+        out.text(e.a);
+        out.key("b");
+        out.text(e.b);
+        if (e.color) {
+            out.key("color");
+            out.color(*e.color);
         }
-        out.close(']');
-    }
+        if (e.thickness) {
+            out.key("thickness");
+            out.integer(*e.thickness);
+        }
+        out.close('}');
+    });
 
     out.key("vertices");
-    if (model.vertices().empty())
-        out.raw("[]");
-    else {
-        out.open('[');
-        bool first = true;
-        for (const Vertex& v : model.vertices()) {
-            out.element(std::exchange(first, false));
-            out.open('{');
-            bool firstKey = true;
-            if (v.color) {
-                out.key("color", std::exchange(firstKey, false));
-                out.color(*v.color);
-            }
-            out.key("id", firstKey);
-            out.text(v.id);
-            out.key("x");
-            out.quant(v.x);
-            out.key("y");
-            out.quant(v.y);
-            out.key("z");
-            out.quant(v.z);
-            out.close('}');
+    out.array(model.vertices(), [&out](const Vertex& v) {
+        out.open('{');
+        bool firstKey = true;
+        if (v.color) {
+            out.key("color", std::exchange(firstKey, false));
+            out.color(*v.color);
         }
-        out.close(']');
-    }
+        out.key("id", firstKey);
+        out.text(v.id);
+        out.key("x");
+        out.quant(v.x);
+        out.key("y");
+        out.quant(v.y);
+        out.key("z");
+        out.quant(v.z);
+        out.close('}');
+    });
 
     if (windowRect) {
         out.key("win_rect");

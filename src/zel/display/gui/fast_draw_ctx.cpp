@@ -245,12 +245,8 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
 
 void FastDrawCtx::drawText(const wxString& text, float x, float y) {
     const auto at = devicePoint(x, y);
-    if (!at)
-        return;
-    const int ix = at->x;
-    const int iy = at->y;
     // A label runs right and down from its corner: one that starts beyond the area is not seen.
-    if (ix > areaRight_ || iy > areaBottom_)
+    if (!at || at->x > areaRight_ || at->y > areaBottom_)
         return;
     flushLines();
     // The DC would measure every text once more only to track its bounding box, which doubles
@@ -258,10 +254,10 @@ void FastDrawCtx::drawText(const wxString& text, float x, float y) {
     // lines are laid out by the DC.
     if (gc_ && dc_->GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT &&
         text.find('\n') == wxString::npos) {
-        gc_->DrawText(text, ix, iy);
+        gc_->DrawText(text, at->x, at->y);
         return;
     }
-    dc_->DrawText(text, ix, iy);
+    dc_->DrawText(text, *at);
 }
 
 void FastDrawCtx::drawRectangle(float x, float y, float w, float h) {
@@ -283,14 +279,10 @@ void FastDrawCtx::drawRectangle(float x, float y, float w, float h) {
 
 void FastDrawCtx::drawBitmap(const wxBitmap& bitmap, float x, float y) {
     const auto at = devicePoint(x, y);
-    if (!at)
-        return;
-    const int ix = at->x;
-    const int iy = at->y;
-    if (outsideArea(ix, iy, ix + bitmap.GetWidth(), iy + bitmap.GetHeight()))
+    if (!at || boxOutsideArea(at->x, at->y, bitmap.GetWidth(), bitmap.GetHeight()))
         return;
     flushLines();
-    dc_->DrawBitmap(bitmap, ix, iy, false);
+    dc_->DrawBitmap(bitmap, *at, false);
 }
 
 std::shared_ptr<DrawCtx> FastDrawCtx::createForDc(wxMemoryDC& dc) const {

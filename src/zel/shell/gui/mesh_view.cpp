@@ -339,25 +339,20 @@ void MeshView::commitState(const wxString& name, const EditorMesh& model) {
 }
 
 void MeshView::undo() {
-    if (currentAction_)
-        currentAction_->reject();
-    if (!document_.undo.empty()) {
-        document_.redo.push_back(std::move(document_.current));
-        document_.current = std::move(document_.undo.back());
-        document_.undo.pop_back();
-        document_.model = document_.current.model;
-        document_.modified = true;
-    }
-    refreshView();
+    stepHistory(document_.undo, document_.redo);
 }
 
 void MeshView::redo() {
+    stepHistory(document_.redo, document_.undo);
+}
+
+void MeshView::stepHistory(std::vector<HistoryEntry>& from, std::vector<HistoryEntry>& to) {
     if (currentAction_)
         currentAction_->reject();
-    if (!document_.redo.empty()) {
-        document_.undo.push_back(std::move(document_.current));
-        document_.current = std::move(document_.redo.back());
-        document_.redo.pop_back();
+    if (!from.empty()) {
+        to.push_back(std::move(document_.current));
+        document_.current = std::move(from.back());
+        from.pop_back();
         document_.model = document_.current.model;
         document_.modified = true;
     }

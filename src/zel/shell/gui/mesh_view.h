@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 #include <wx/aui/tabmdi.h>
 #include <wx/timer.h>
@@ -83,6 +84,9 @@ private:
     void buildMenuBar();
     void buildToolBar();
     void enableCommand(int id, bool enable);
+    // Undo and redo: the current entry goes to one list and the last entry of the other becomes
+    // the current one.
+    void stepHistory(std::vector<HistoryEntry>& from, std::vector<HistoryEntry>& to);
     void onBlink();
     void onClose(wxCloseEvent& e);
     void leave();
