@@ -13,6 +13,9 @@ if(NOT ZEL_FUZZ)
     unset(wxWidgets_INCLUDE_DIRS)
     unset(wxWidgets_DEFINITIONS)
     unset(wxWidgets_CXX_FLAGS)
+    # The toolkit draws through cairo on GTK; labels are copied into its images directly.
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 endif()
 
 find_package(wxWidgets 3.2 REQUIRED COMPONENTS base)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential g++ clang cmake ninja-build pkg-config gettext xxd
-  libwxgtk3.2-dev libjsoncpp-dev libglm-dev
+  libwxgtk3.2-dev libcairo2-dev libjsoncpp-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick librsvg2-bin
 )

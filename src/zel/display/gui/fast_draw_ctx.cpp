@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "zel/display/line_spans.h"
 #include "zel/display/screen_clip.h"
 
 namespace zel {
@@ -75,6 +77,7 @@ FastDrawCtx::FastDrawCtx(Project project, wxFont labelFont, wxDC* dc)
 
 FastDrawCtx::~FastDrawCtx() {
     flushLines();
+    target_.reset();
     if (gc_)
         gc_->SetAntialiasMode(previousAntialias_);
 }
@@ -130,10 +133,12 @@ void FastDrawCtx::setPen(Color c, int width) {
         penKey_ = key;
     }
     selectPen(pen_);
+    selectedPen_ = key;
 }
 
 void FastDrawCtx::clearPen() {
     selectPen(*wxTRANSPARENT_PEN);
+    selectedPen_.reset();
 }
 
 void FastDrawCtx::setBrush(Color c) {
@@ -152,11 +157,14 @@ void FastDrawCtx::setTextColor(Color c) {
     const wxColour colour = colourOf(c);
     if (dc_->GetTextForeground() != colour)
         dc_->SetTextForeground(colour);
-    if (!(dc_->GetFont() == labelFont))
+    if (!labelFontSelected_ || !(dc_->GetFont() == labelFont))
         dc_->SetFont(labelFont);
+    textColour_ = colour;
+    labelFontSelected_ = true;
 }
 
 void FastDrawCtx::setScaledFont(Color c, double factor) {
+    labelFontSelected_ = false;
     dc_->SetTextForeground(colourOf(c));
     dc_->SetFont(labelFont.Scaled(static_cast<float>(factor)));
 }
@@ -180,6 +188,21 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
     }
     dc_->CalcBoundingBox(ix1, iy1);
     dc_->CalcBoundingBox(ix2, iy2);
+    if (!selectedPen_)
+        return;
+    if (ImageTarget* target = imageTarget()) {
+        flushLines();
+        const Color c = selectedPen_->color;
+        const std::uint32_t pixel = 0xff000000u | (std::uint32_t{c.r} << 16) |
+                                    (std::uint32_t{c.g} << 8) | c.b;
+        const int dx = target->offsetX();
+        const int dy = target->offsetY();
+        forEachLineSpan(ix1 + dx, iy1 + dy, ix2 + dx, iy2 + dy, selectedPen_->width,
+                        target->clip(), [&](int y, int x0, int x1) {
+                            std::fill(target->row(y) + x0, target->row(y) + x1, pixel);
+                        });
+        return;
+    }
     lineStarts_.emplace_back(ix1, iy1);
     lineEnds_.emplace_back(ix2, iy2);
     if (lineStarts_.size() >= LINE_BATCH)
@@ -217,7 +240,52 @@ const FastDrawCtx::Stamp* FastDrawCtx::ellipseStamp(int w, int h) {
         stampDc.SetBrush(hasBrush ? brush : *wxTRANSPARENT_BRUSH);
         stampDc.DrawEllipse(pad, pad, w, h);
     }
-    return &stamps_.emplace(key, Stamp{bitmap, pad}).first->second;
+    Stamp stamp{bitmap, pad, {}, {}, true};
+    // Drawn without anti-aliasing, each pixel of the stamp is either the marker's or untouched:
+    // the marker's pixels can then be copied as they are.
+    const wxImage drawn = bitmap.ConvertToImage();
+    const unsigned char* rgb = drawn.GetData();
+    const unsigned char* alpha = drawn.GetAlpha();
+    for (int y = 0; y < drawn.GetHeight() && stamp.copyable && alpha; ++y) {
+        for (int x = 0; x < drawn.GetWidth();) {
+            const int at = y * drawn.GetWidth() + x;
+            if (alpha[at] == 0) {
+                ++x;
+                continue;
+            }
+            if (alpha[at] != 255) {
+                stamp.copyable = false;
+                break;
+            }
+            const int start = x;
+            for (; x < drawn.GetWidth() && alpha[y * drawn.GetWidth() + x] == 255; ++x) {
+                const unsigned char* p = rgb + 3 * (y * drawn.GetWidth() + x);
+                stamp.pixels.push_back(0xff000000u | (std::uint32_t{p[0]} << 16) |
+                                       (std::uint32_t{p[1]} << 8) | p[2]);
+            }
+            stamp.runs.push_back({y, start, x - start});
+        }
+    }
+    if (!alpha)
+        stamp.copyable = false;
+    return &stamps_.emplace(key, std::move(stamp)).first->second;
+}
+
+void FastDrawCtx::copyStamp(ImageTarget& target, const Stamp& stamp, int left, int top) {
+    const PixelRect clip = target.clip();
+    const std::uint32_t* pixels = stamp.pixels.data();
+    for (const Stamp::Run& run : stamp.runs) {
+        const std::uint32_t* from = pixels;
+        pixels += run.length;
+        const int y = top + run.row;
+        if (y < clip.top || y >= clip.bottom)
+            continue;
+        const int x0 = std::max(left + run.column, clip.left);
+        const int x1 = std::min(left + run.column + run.length, clip.right);
+        if (x0 < x1)
+            std::copy(from + (x0 - left - run.column), from + (x1 - left - run.column),
+                      target.row(y) + x0);
+    }
 }
 
 void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
@@ -236,6 +304,12 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
     if (stampsAllowed_ && iw > 0 && ih > 0 && iw <= STAMP_MAX_SIZE && ih <= STAMP_MAX_SIZE &&
         (!visiblePen(pen) || pen.GetWidth() <= STAMP_MAX_PEN)) {
         if (const Stamp* stamp = ellipseStamp(iw, ih)) {
+            ImageTarget* target = stamp->copyable ? imageTarget() : nullptr;
+            if (target) {
+                copyStamp(*target, *stamp, ix - stamp->pad + target->offsetX(),
+                          iy - stamp->pad + target->offsetY());
+                return;
+            }
             dc_->DrawBitmap(stamp->bitmap, ix - stamp->pad, iy - stamp->pad, true);
             return;
         }
@@ -254,6 +328,11 @@ void FastDrawCtx::drawText(const wxString& text, float x, float y) {
     // lines are laid out by the DC.
     if (gc_ && dc_->GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT &&
         text.find('\n') == wxString::npos) {
+        if (labelFontSelected_) {
+            ImageTarget* target = imageTarget();
+            if (target && labels_.draw(*target, text, at->x, at->y, labelFont, textColour_))
+                return;
+        }
         gc_->DrawText(text, at->x, at->y);
         return;
     }
@@ -303,10 +382,25 @@ void FastDrawCtx::popState() {
     originY_ = savedOrigins_.back().second;
     savedOrigins_.pop_back();
     dc_->DestroyClippingRegion();
+    forgetImageTarget();
+}
+
+ImageTarget* FastDrawCtx::imageTarget() {
+    if (!targetTried_) {
+        target_ = ImageTarget::forGraphicsContext(gc_);
+        targetTried_ = true;
+    }
+    return target_.get();
+}
+
+void FastDrawCtx::forgetImageTarget() {
+    target_.reset();
+    targetTried_ = false;
 }
 
 void FastDrawCtx::clip(float x, float y, float w, float h) {
     flushLines();
+    forgetImageTarget();
     double left = x;
     double top = y;
     double width = w;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -13,6 +14,8 @@
 #include <wx/pen.h>
 
 #include "zel/display/gui/draw_ctx.h"
+#include "zel/display/gui/image_target.h"
+#include "zel/display/gui/label_compositor.h"
 
 namespace zel {
 
@@ -63,7 +66,17 @@ private:
     struct Stamp {
         wxBitmap bitmap;
         int pad = 0; // the stamp's margin around the ellipse's box, for the pen
+        // The marker's pixels, row by row, for copying them into an image directly.
+        struct Run {
+            int row;
+            int column;
+            int length;
+        };
+        std::vector<Run> runs;
+        std::vector<std::uint32_t> pixels;
+        bool copyable = false;
     };
+    void copyStamp(ImageTarget& target, const Stamp& stamp, int left, int top);
     // Null when no more stamps are made.
     const Stamp* ellipseStamp(int w, int h);
 
@@ -95,6 +108,7 @@ private:
     };
     std::optional<PenKey> penKey_;
     wxPen pen_;
+    std::optional<PenKey> selectedPen_; // none: the transparent pen
     std::optional<Color> brushKey_;
     wxBrush brush_;
 
@@ -103,6 +117,17 @@ private:
     using StampKey = std::tuple<int, int, wxUint32, int, int, wxUint32, int>;
     std::map<StampKey, Stamp> stamps_;
     bool stampsAllowed_ = false;
+
+    // Where the DC's pixels can be reached, labels in the label font are copied from characters
+    // drawn once, and lines are laid into the image directly. The target is made at the first use
+    // after each change of clipping.
+    ImageTarget* imageTarget();
+    void forgetImageTarget();
+    std::unique_ptr<ImageTarget> target_;
+    bool targetTried_ = false;
+    bool labelFontSelected_ = false;
+    wxColour textColour_;
+    LabelCompositor labels_;
 };
 
 } // namespace zel

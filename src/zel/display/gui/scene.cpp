@@ -2,20 +2,31 @@
 
 #include <algorithm>
 #include <limits>
-#include <string_view>
-#include <unordered_map>
+#include <optional>
 #include <vector>
 
 #include <wx/debug.h>
 
 #include "zel/display/gui/glyphs.h"
 #include "zel/model/strings.h"
+#include "zel/model/vertex_name_index.h"
 
 namespace zel {
 
 namespace {
 
 constexpr double REF_SIZE_FACTOR = 2.0;
+
+// A direction's number as its label: the toolkit's formatting costs more than drawing the label.
+wxString numberLabel(unsigned n) {
+    wchar_t digits[16];
+    int first = 16;
+    do {
+        digits[--first] = static_cast<wchar_t>(L'0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    return wxString(digits + first, static_cast<std::size_t>(16 - first));
+}
 
 int lineWidth(const Edge& e, const Settings& settings) {
     if (!e.thickness)
@@ -51,19 +62,16 @@ void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& ver
     positions.reserve(vertices.size());
     for (const Vertex& v : vertices)
         positions.push_back(position(v));
-    std::unordered_map<std::string_view, std::size_t> index;
-    if (flags.showEdges || flags.showDirs) {
-        index.reserve(vertices.size());
-        for (std::size_t i = 0; i < vertices.size(); ++i)
-            index.emplace(vertices[i].id, i);
-    }
+    std::optional<VertexNameIndex> index;
+    if (flags.showEdges || flags.showDirs)
+        index.emplace(vertices);
     auto positionOf = [&](const std::string& name) -> const glm::vec3* {
-        const auto it = index.find(name);
-        if (it == index.end()) {
+        const std::optional<std::size_t> at = index->find(name);
+        if (!at) {
             wxFAIL_MSG("a line or direction names a point that is not in the model");
             return nullptr;
         }
-        return &positions[it->second];
+        return &positions[*at];
     };
 
     if (flags.showEdges) {
@@ -89,7 +97,7 @@ void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& ver
         const bool labels = flags.showDirLabels;
         for (const Dir& d : mesh.dirs()) {
             if (const glm::vec3* at = positionOf(d.vert_id))
-                drawDirGlyph(ctx, labels ? wxString::Format("%u", d.id) : wxString(), *at,
+                drawDirGlyph(ctx, labels ? numberLabel(d.id) : wxString(), *at,
                              dirVector(d), dirColor(d));
         }
     }

@@ -1,0 +1,91 @@
+#include "zel/display/gui/image_target.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <wx/graphics.h>
+
+#ifdef __WXGTK3__
+#include <cairo.h>
+#endif
+
+namespace zel {
+
+std::unique_ptr<ImageTarget> ImageTarget::forGraphicsContext(wxGraphicsContext* gc) {
+#ifdef __WXGTK3__
+    if (!gc)
+        return nullptr;
+    auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
+    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+        return nullptr;
+    cairo_surface_t* target = cairo_get_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
+        return nullptr;
+    double scaleX = 1.0, scaleY = 1.0;
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    if (scaleX != 1.0 || scaleY != 1.0)
+        return nullptr;
+
+    // Only a move by whole pixels keeps what is drawn here as the context would draw it.
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double deviceX = 0.0, deviceY = 0.0;
+    cairo_surface_get_device_offset(target, &deviceX, &deviceY);
+    const double moveX = m.x0 + deviceX;
+    const double moveY = m.y0 + deviceY;
+    if (m.xx != 1.0 || m.yy != 1.0 || m.xy != 0.0 || m.yx != 0.0 || moveX != std::trunc(moveX) ||
+        moveY != std::trunc(moveY) || std::abs(moveX) > 1e6 || std::abs(moveY) > 1e6)
+        return nullptr;
+
+    std::unique_ptr<ImageTarget> t(new ImageTarget);
+    t->offsetX_ = static_cast<int>(moveX);
+    t->offsetY_ = static_cast<int>(moveY);
+    t->clipRight_ = cairo_image_surface_get_width(target);
+    t->clipBottom_ = cairo_image_surface_get_height(target);
+
+    cairo_rectangle_list_t* clips = cairo_copy_clip_rectangle_list(cr);
+    const bool representable = clips->status == CAIRO_STATUS_SUCCESS && clips->num_rectangles <= 1;
+    if (representable) {
+        if (clips->num_rectangles == 0) {
+            t->clipRight_ = t->clipLeft_; // everything is clipped away
+        } else {
+            const cairo_rectangle_t& r = clips->rectangles[0];
+            t->clipLeft_ = std::max(t->clipLeft_, static_cast<int>(std::ceil(r.x + moveX)));
+            t->clipTop_ = std::max(t->clipTop_, static_cast<int>(std::ceil(r.y + moveY)));
+            t->clipRight_ =
+                std::min(t->clipRight_, static_cast<int>(std::floor(r.x + r.width + moveX)));
+            t->clipBottom_ =
+                std::min(t->clipBottom_, static_cast<int>(std::floor(r.y + r.height + moveY)));
+        }
+    }
+    cairo_rectangle_list_destroy(clips);
+    if (!representable)
+        return nullptr;
+
+    cairo_surface_flush(target);
+    t->data_ = cairo_image_surface_get_data(target);
+    if (!t->data_)
+        return nullptr;
+    t->surface_ = cairo_surface_reference(target);
+    t->stride_ = cairo_image_surface_get_stride(target);
+    return t;
+#else
+    (void)gc;
+    return nullptr;
+#endif
+}
+
+ImageTarget::~ImageTarget() {
+#ifdef __WXGTK3__
+    if (surface_) {
+        auto* target = static_cast<cairo_surface_t*>(surface_);
+        cairo_surface_mark_dirty(target);
+        cairo_surface_destroy(target);
+    }
+#endif
+}
+
+} // namespace zel
