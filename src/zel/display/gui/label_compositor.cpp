@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/module.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -33,9 +35,9 @@ constexpr wxUniChar::value_type PAIR_TABLE_SIZE = 0x80;
 constexpr std::size_t MAX_FONTS = 16;
 // Pairs kept in the map per font before it starts again.
 constexpr std::size_t MAX_PAIRS = 1 << 16;
-// How far a pixel drawn by the toolkit may be from two characters composed one after the other,
-// for the pair to count as the two characters side by side (their overlap rounds differently).
-constexpr int PAIR_TOLERANCE = 3;
+// How far a pixel drawn by the toolkit may be from the coverage of the two characters added up,
+// for the pair to count as the two characters side by side.
+constexpr int PAIR_TOLERANCE = 2;
 
 // Letters that are drawn alone as they are drawn in a word: Latin, Greek and Cyrillic without
 // combining marks. Control characters are not.
@@ -225,7 +227,7 @@ private:
                 const int by = y - drawn.margin;
                 const int ca = coverOf(first, bx, by);
                 const int cb = coverOf(second, bx - secondAt, by);
-                const int composed = ca + cb - (ca * cb + 127) / 255;
+                const int composed = std::min(255, ca + cb);
                 if (std::abs(composed - drawn.at(x, y)) > PAIR_TOLERANCE)
                     return p;
             }
@@ -254,7 +256,21 @@ std::unordered_map<std::string, std::unique_ptr<LabelFont>>& fontTable() {
     return table;
 }
 
+// The fonts and their measuring contexts go with the toolkit, not after it.
+class LabelFontModule : public wxModule {
+public:
+    bool OnInit() override { return true; }
+    void OnExit() override { fontTable().clear(); }
+
+private:
+    wxDECLARE_DYNAMIC_CLASS(LabelFontModule);
+};
+wxIMPLEMENT_DYNAMIC_CLASS(LabelFontModule, wxModule);
+
 } // namespace
+
+LabelCompositor::LabelCompositor() : merged_(std::make_unique<LabelGlyph>()) {}
+LabelCompositor::~LabelCompositor() = default;
 
 LabelFont* LabelCompositor::fontFor(const wxFont& font) {
     if (font.GetRefData() == lastFontData_ && lastFont_)
@@ -304,11 +320,71 @@ bool LabelCompositor::draw(ImageTarget& target, const wxString& text, int x, int
         previous = c;
     }
     setColour(colour);
+    // Characters that reach into each other are added up into one coverage first, as the
+    // toolkit does, and put over the image once.
+    bool overlapping = false;
+    int reach = std::numeric_limits<int>::min();
+    for (const Place& place : places_) {
+        if (place.glyph->covered.empty())
+            continue;
+        overlapping = overlapping || place.x + place.glyph->left < reach;
+        reach = std::max(reach, place.x + place.glyph->left + place.glyph->columns);
+    }
+    if (overlapping) {
+        const int left = merge();
+        blend(target, *merged_, left + target.offsetX(), y + merged_->top + target.offsetY());
+        return true;
+    }
     for (const Place& place : places_)
         if (!place.glyph->covered.empty())
             blend(target, *place.glyph, place.x + place.glyph->left + target.offsetX(),
                   y + place.glyph->top + target.offsetY());
     return true;
+}
+
+int LabelCompositor::merge() {
+    int left = std::numeric_limits<int>::max(), right = std::numeric_limits<int>::min();
+    int top = std::numeric_limits<int>::max(), bottom = std::numeric_limits<int>::min();
+    for (const Place& place : places_) {
+        const LabelGlyph& g = *place.glyph;
+        if (g.covered.empty())
+            continue;
+        left = std::min(left, place.x + g.left);
+        right = std::max(right, place.x + g.left + g.columns);
+        top = std::min(top, g.top);
+        bottom = std::max(bottom, g.top + g.rows);
+    }
+    LabelGlyph& m = *merged_;
+    m.left = 0; // the label's own left is returned
+    m.top = top;
+    m.columns = right - left;
+    m.rows = bottom - top;
+    m.stride = m.columns + 4;
+    m.coverage.assign(static_cast<std::size_t>(m.stride) * m.rows, 0);
+    for (const Place& place : places_) {
+        const LabelGlyph& g = *place.glyph;
+        for (const LabelGlyph::Row& r : g.covered) {
+            unsigned char* to = m.coverage.data() +
+                                static_cast<std::size_t>(r.row + g.top - top) * m.stride +
+                                (place.x + g.left - left);
+            const unsigned char* from = g.coverage.data() + static_cast<std::size_t>(r.row) * g.stride;
+            for (int x = r.first; x < r.end; ++x)
+                to[x] = static_cast<unsigned char>(std::min(255, to[x] + from[x]));
+        }
+    }
+    m.covered.clear();
+    for (int row = 0; row < m.rows; ++row) {
+        const unsigned char* cover = m.coverage.data() + static_cast<std::size_t>(row) * m.stride;
+        int first = 0;
+        int end = m.columns;
+        while (first < end && cover[first] == 0)
+            ++first;
+        while (end > first && cover[end - 1] == 0)
+            --end;
+        if (first < end)
+            m.covered.push_back({row, first, end});
+    }
+    return left;
 }
 
 void LabelCompositor::setColour(const wxColour& colour) {

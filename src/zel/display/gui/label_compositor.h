@@ -24,7 +24,8 @@ struct LabelGlyph;
 // (combining marks, scripts whose letters join or reorder) are left to the caller.
 class LabelCompositor {
 public:
-    LabelCompositor() = default;
+    LabelCompositor();
+    ~LabelCompositor();
     LabelCompositor(const LabelCompositor&) = delete;
     LabelCompositor& operator=(const LabelCompositor&) = delete;
 
@@ -37,6 +38,9 @@ private:
     void setColour(const wxColour& colour);
     void blend(ImageTarget& target, const LabelGlyph& glyph, int left, int top);
     LabelFont* fontFor(const wxFont& font);
+    // Adds the coverage of the label's characters up into merged_; returns its left in the
+    // context's coordinates.
+    int merge();
 
     std::uint32_t colour_ = 0; // 0xRRGGBB of the label being drawn
     bool colourReady_ = false;
@@ -49,6 +53,7 @@ private:
         int x;
     };
     std::vector<Place> places_;
+    std::unique_ptr<LabelGlyph> merged_; // the label whose characters overlap
 };
 
 } // namespace zel
