@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <wx/debug.h>
+
+#include "zel/model/vertex_name_index.h"
 
 namespace zel {
 
@@ -24,17 +27,24 @@ constexpr float DIR_LABEL_OFFSET = 3.0f;
 // An upper-left point label is moved up and left by this much besides the marker's radius.
 constexpr float LEFT_LABEL_OFFSET = 15.0f;
 
-template <class T> using NameMap = std::unordered_map<std::string_view, T>;
+// What f makes of every point's position, found by the point's name: where the ends of lines and
+// directions are looked up, computed once per pick instead of once per end.
+template <class T> class ByName {
+public:
+    template <class F> ByName(const VertexList& vertices, F f) : index_(vertices) {
+        values_.reserve(vertices.size());
+        for (const Vertex& v : vertices)
+            values_.push_back(f(vertexPosition(v)));
+    }
+    const T* find(std::string_view name) const {
+        const std::optional<std::size_t> at = index_.find(name);
+        return at ? &values_[*at] : nullptr;
+    }
 
-// Every point's name with what f makes of its position: where the ends of lines and directions
-// are looked up, once per pick instead of once per end.
-template <class F> auto byName(const VertexList& vertices, F f) {
-    NameMap<decltype(f(glm::vec3()))> map;
-    map.reserve(vertices.size());
-    for (const Vertex& v : vertices)
-        map.emplace(v.id, f(vertexPosition(v)));
-    return map;
-}
+private:
+    VertexNameIndex index_;
+    std::vector<T> values_;
+};
 
 // The nearest of the candidates offered that is strictly nearer than the limit; of equally near
 // candidates the first offered wins.
@@ -132,18 +142,19 @@ std::optional<Vertex> Project::pickVertex(const VertexList& vertices, float mx, 
 }
 
 std::optional<Edge> Project::pickEdge(const EditorMesh& mesh, float mx, float my) const {
-    const auto screen = byName(mesh.vertices(), [this](const glm::vec3& p) { return project(p); });
+    const ByName<glm::vec2> screen(mesh.vertices(),
+                                   [this](const glm::vec3& p) { return project(p); });
     const glm::vec2 mouse(mx, my);
     Nearest<Edge> nearest(EDGE_PICK_LIMIT);
     for (const Edge& e : mesh.edges()) {
-        const auto a = screen.find(e.a);
-        const auto b = screen.find(e.b);
-        if (a == screen.end() || b == screen.end()) {
+        const glm::vec2* a = screen.find(e.a);
+        const glm::vec2* b = screen.find(e.b);
+        if (!a || !b) {
             wxFAIL_MSG("line names a point that is not in the model");
             continue;
         }
-        const glm::vec2 p1 = a->second;
-        const glm::vec2 p2 = b->second;
+        const glm::vec2 p1 = *a;
+        const glm::vec2 p2 = *b;
         // A line whose ends land on one pixel has no direction to measure along.
         if (p1 == p2)
             continue;
@@ -157,17 +168,17 @@ std::optional<Edge> Project::pickEdge(const EditorMesh& mesh, float mx, float my
 }
 
 std::optional<Dir> Project::pickDir(const EditorMesh& mesh, float mx, float my) const {
-    const auto model = byName(mesh.vertices(), [](const glm::vec3& p) { return p; });
+    const ByName<glm::vec3> model(mesh.vertices(), [](const glm::vec3& p) { return p; });
     const glm::vec2 mouse(mx, my);
     const bool labels = flags.showDirLabels;
     Nearest<Dir> nearest(labels ? DIR_PICK_LIMIT_WITH_LABELS : DIR_PICK_LIMIT);
     for (const Dir& dir : mesh.dirs()) {
-        const auto at = model.find(dir.vert_id);
-        if (at == model.end()) {
+        const glm::vec3* at = model.find(dir.vert_id);
+        if (!at) {
             wxFAIL_MSG("direction names a point that is not in the model");
             continue;
         }
-        const glm::vec2 tip = projectDirTip(at->second, dirVector(dir));
+        const glm::vec2 tip = projectDirTip(*at, dirVector(dir));
         float d = glm::length(mouse - tip);
         if (labels)
             d = std::min(d, glm::length(mouse - dirLabelPosAt(tip)));
