@@ -157,7 +157,7 @@ void FastDrawCtx::setTextColor(Color c) {
     const wxColour colour = colourOf(c);
     if (dc_->GetTextForeground() != colour)
         dc_->SetTextForeground(colour);
-    if (!labelFontSelected_ || !(dc_->GetFont() == labelFont))
+    if (!(dc_->GetFont() == labelFont))
         dc_->SetFont(labelFont);
     textColour_ = colour;
     labelFontSelected_ = true;
@@ -190,7 +190,9 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
     dc_->CalcBoundingBox(ix2, iy2);
     if (!selectedPen_)
         return;
-    if (ImageTarget* target = imageTarget()) {
+    // A pen narrower than a pixel is the toolkit's to draw.
+    ImageTarget* target = selectedPen_->width >= 1 ? imageTarget() : nullptr;
+    if (target) {
         flushLines();
         const Color c = selectedPen_->color;
         const std::uint32_t pixel = 0xff000000u | (std::uint32_t{c.r} << 16) |

@@ -106,6 +106,21 @@ struct LabelGlyph {
         int end;
     };
     std::vector<Row> covered;
+
+    void findCoveredRows() {
+        covered.clear();
+        for (int row = 0; row < rows; ++row) {
+            const unsigned char* cover = coverage.data() + static_cast<std::size_t>(row) * stride;
+            int first = 0;
+            int end = columns;
+            while (first < end && cover[first] == 0)
+                ++first;
+            while (end > first && cover[end - 1] == 0)
+                --end;
+            if (first < end)
+                covered.push_back({row, first, end});
+        }
+    }
 };
 
 struct LabelPair {
@@ -115,8 +130,10 @@ struct LabelPair {
 };
 
 struct LabelFont {
-    explicit LabelFont(const wxFont& f) : font(f) {
-        measure.reset(wxGraphicsRenderer::GetDefaultRenderer()->CreateMeasuringContext());
+    // Measured on an image in memory, as the labels are drawn: the toolkit's measuring context
+    // follows the screen's font settings, which may place characters differently.
+    explicit LabelFont(const wxFont& f) : font(f), measureBitmap(1, 1, 24), measureDc(measureBitmap) {
+        measure = measureDc.GetGraphicsContext();
         if (measure) {
             measure->SetFont(font, *wxWHITE);
             double w = 0.0;
@@ -181,18 +198,7 @@ private:
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x < left + g.stride; ++x)
                 g.coverage.push_back(x <= right ? drawn.at(x, y) : 0);
-        for (int row = 0; row < g.rows; ++row) {
-            const unsigned char* cover =
-                g.coverage.data() + static_cast<std::size_t>(row) * g.stride;
-            int first = 0;
-            int end = g.columns;
-            while (first < end && cover[first] == 0)
-                ++first;
-            while (end > first && cover[end - 1] == 0)
-                --end;
-            if (first < end)
-                g.covered.push_back({row, first, end});
-        }
+        g.findCoveredRows();
         return g;
     }
 
@@ -237,7 +243,9 @@ private:
 
 public:
     wxFont font;
-    std::unique_ptr<wxGraphicsContext> measure;
+    wxBitmap measureBitmap;
+    wxMemoryDC measureDc;
+    wxGraphicsContext* measure = nullptr; // the DC's own
     double lineHeight = 0.0;
     double descent = 0.0;
 
@@ -319,7 +327,8 @@ bool LabelCompositor::draw(ImageTarget& target, const wxString& text, int x, int
         places_.push_back({&g, x + static_cast<int>(std::floor(pen + 0.5))});
         previous = c;
     }
-    setColour(colour);
+    colour_ = (std::uint32_t{colour.Red()} << 16) | (std::uint32_t{colour.Green()} << 8) |
+              colour.Blue();
     // Characters that reach into each other are added up into one coverage first, as the
     // toolkit does, and put over the image once.
     bool overlapping = false;
@@ -372,29 +381,10 @@ int LabelCompositor::merge() {
                 to[x] = static_cast<unsigned char>(std::min(255, to[x] + from[x]));
         }
     }
-    m.covered.clear();
-    for (int row = 0; row < m.rows; ++row) {
-        const unsigned char* cover = m.coverage.data() + static_cast<std::size_t>(row) * m.stride;
-        int first = 0;
-        int end = m.columns;
-        while (first < end && cover[first] == 0)
-            ++first;
-        while (end > first && cover[end - 1] == 0)
-            --end;
-        if (first < end)
-            m.covered.push_back({row, first, end});
-    }
+    m.findCoveredRows();
     return left;
 }
 
-void LabelCompositor::setColour(const wxColour& colour) {
-    const std::uint32_t rgb = (std::uint32_t{colour.Red()} << 16) |
-                              (std::uint32_t{colour.Green()} << 8) | colour.Blue();
-    if (colourReady_ && colour_ == rgb)
-        return;
-    colour_ = rgb;
-    colourReady_ = true;
-}
 
 namespace {
 

@@ -35,7 +35,6 @@ public:
               const wxColour& colour);
 
 private:
-    void setColour(const wxColour& colour);
     void blend(ImageTarget& target, const LabelGlyph& glyph, int left, int top);
     LabelFont* fontFor(const wxFont& font);
     // Adds the coverage of the label's characters up into merged_; returns its left in the
@@ -43,7 +42,6 @@ private:
     int merge();
 
     std::uint32_t colour_ = 0; // 0xRRGGBB of the label being drawn
-    bool colourReady_ = false;
     // The font of the last label and its glyphs, so a run of labels looks the font up once.
     const void* lastFontData_ = nullptr;
     LabelFont* lastFont_ = nullptr;
