@@ -213,3 +213,12 @@ TEST(FastDrawCtx, DrawsLinesAsTheToolkitDoesWithoutAntiAliasing) {
         EXPECT_LT(compare(got, want).pixels, ink / 50);
     }
 }
+
+TEST(LabelCompositor, LeavesVeryLargeFontsToTheToolkit) {
+    Surface surface(60, 40, 24);
+    auto target = ImageTarget::forGraphicsContext(surface.dc.GetGraphicsContext());
+    ASSERT_TRUE(target);
+    LabelCompositor labels;
+    EXPECT_FALSE(labels.draw(*target, "P1", 0, 0, wxFont(wxFontInfo(200)), *wxBLACK));
+    EXPECT_TRUE(labels.draw(*target, "P1", 0, 0, wxFont(wxFontInfo(9)), *wxBLACK));
+}

@@ -33,6 +33,8 @@ constexpr wxUniChar::value_type GLYPH_TABLE_SIZE = 0x530;
 constexpr wxUniChar::value_type PAIR_TABLE_SIZE = 0x80;
 // Fonts kept for the life of the program: the label fonts of the settings a session goes through.
 constexpr std::size_t MAX_FONTS = 16;
+// Fonts taller than this (pixels) are left to the toolkit.
+constexpr double MAX_LINE_HEIGHT = 96.0;
 // Pairs kept in the map per font before it starts again.
 constexpr std::size_t MAX_PAIRS = 1 << 16;
 // How far a pixel drawn by the toolkit may be from the coverage of the two characters added up,
@@ -140,6 +142,10 @@ struct LabelFont {
             measure->GetTextExtent("x", &w, &lineHeight, &descent, nullptr);
         }
     }
+
+    // Characters of very large fonts would each keep a large image: such labels are few on a
+    // screen, and the toolkit draws them.
+    bool usable() const { return measure && lineHeight > 0.0 && lineHeight <= MAX_LINE_HEIGHT; }
 
     const LabelGlyph& glyph(wxUniChar::value_type c) {
         std::optional<LabelGlyph>& slot = glyphs[c];
@@ -291,11 +297,10 @@ LabelFont* LabelCompositor::fontFor(const wxFont& font) {
     if (found == table.end()) {
         if (table.size() >= MAX_FONTS)
             return nullptr;
-        auto made = std::make_unique<LabelFont>(font);
-        if (!made->measure)
-            return nullptr;
-        found = table.emplace(key, std::move(made)).first;
+        found = table.emplace(key, std::make_unique<LabelFont>(font)).first;
     }
+    if (!found->second->usable())
+        return nullptr;
     lastFontData_ = font.GetRefData();
     lastFont_ = found->second.get();
     return lastFont_;
