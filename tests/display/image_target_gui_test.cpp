@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ struct LabelCase {
     bool composited;  // false: the compositor leaves it to the toolkit
 };
 class Labels : public testing::TestWithParam<LabelCase> {};
+void PrintTo(const LabelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 } // namespace
 
