@@ -10,6 +10,7 @@
 
 #include "display/display_fixtures.h"
 #include "support/assert_capture.h"
+#include "support/gui/bitmap_surface.h"
 #include "zel/display/gui/draw_ctx.h"
 #include "zel/display/gui/fast_draw_ctx.h"
 #include "zel/display/gui/nice_draw_ctx.h"
@@ -37,33 +38,8 @@ private:
     Settings previous_;
 };
 
-// A white bitmap with a memory DC drawing on it.
-struct Canvas {
-    explicit Canvas(int w, int h) : bitmap(w, h, 24), dc(bitmap) {
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-    }
-    // Ends the drawing: call after the last context on the DC is gone.
-    wxImage image() {
-        dc.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
-    }
-    wxBitmap bitmap;
-    wxMemoryDC dc;
-};
-
 bool isBlack(const wxImage& img, int x, int y) {
     return img.GetRed(x, y) == 0 && img.GetGreen(x, y) == 0 && img.GetBlue(x, y) == 0;
-}
-bool isWhite(const wxImage& img, int x, int y) {
-    return img.GetRed(x, y) == 255 && img.GetGreen(x, y) == 255 && img.GetBlue(x, y) == 255;
-}
-int inkedPixels(const wxImage& img) {
-    int n = 0;
-    for (int y = 0; y < img.GetHeight(); ++y)
-        for (int x = 0; x < img.GetWidth(); ++x)
-            n += !isWhite(img, x, y);
-    return n;
 }
 
 EditorMesh sampleModel() {
@@ -123,7 +99,7 @@ TEST_P(MakeDrawCtx, ChoosesTheContextByRenderStyleAndCopiesWhatItReads) {
     flags.showGrid = true;
     const EditorMesh mesh = sampleModel();
 
-    Canvas canvas(120, 90);
+    BitmapSurface canvas(120, 90);
     {
         const std::shared_ptr<DrawCtx> ctx =
             makeDrawCtx(canvas.dc, c.niceAllowed, camera, mesh, flags, wxSize(300, 200));
@@ -157,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(FastDrawCtx, TruncatesTowardZeroAfterTheOriginAndClipsWithoutIt) {
-    Canvas canvas(40, 40);
+    BitmapSurface canvas(40, 40);
     {
         FastDrawCtx ctx(projectOf(EditorMesh(), Camera{}), *wxNORMAL_FONT, &canvas.dc);
         ctx.clearPen();
@@ -225,8 +201,8 @@ TEST(FastDrawCtx, DrawsEllipsesAsThePlainDcDoesWithoutAntiAliasing) {
         ellipses.push_back({5.0f + 8 * (i % 20), 60.0f + 8 * (i / 20), 4, 4, 2, true,
                             Color{static_cast<std::uint8_t>(i), 100, 50}});
     const Color blue{20, 40, 220};
-    Canvas viaContext(170, 105);
-    Canvas reference(170, 105);
+    BitmapSurface viaContext(170, 105);
+    BitmapSurface reference(170, 105);
     {
         FastDrawCtx ctx(projectOf(EditorMesh(), Camera{}), *wxNORMAL_FONT, &viaContext.dc);
         reference.dc.GetGraphicsContext()->SetAntialiasMode(wxANTIALIAS_NONE);
@@ -273,7 +249,7 @@ TEST_P(BothContexts, DrawAWholeModelIntoABitmap) {
     SettingsInForce inForce(s);
     const EditorMesh mesh = sampleModel();
     const Camera camera = autoscale(Camera{}, mesh, 400, 300);
-    Canvas canvas(400, 300);
+    BitmapSurface canvas(400, 300);
     int labelPixels = 0;
     {
         const std::shared_ptr<DrawCtx> ctx =
@@ -301,8 +277,8 @@ TEST_P(BothContexts, MakeAContextOfTheSameKindForAnotherBitmap) {
     Settings s;
     s.renderStyle = GetParam();
     SettingsInForce inForce(s);
-    Canvas first(50, 50);
-    Canvas second(30, 30);
+    BitmapSurface first(50, 50);
+    BitmapSurface second(30, 30);
     {
         const std::shared_ptr<DrawCtx> ctx =
             makeDrawCtx(first.dc, true, Camera{}, EditorMesh(), ViewFlags{}, wxSize(50, 50));
@@ -334,7 +310,7 @@ TEST_P(BothContexts, DrawTheVisiblePartOfLinesWithFarOffEnds) {
     Settings s;
     s.renderStyle = GetParam();
     SettingsInForce inForce(s);
-    Canvas canvas(40, 40);
+    BitmapSurface canvas(40, 40);
     {
         const std::shared_ptr<DrawCtx> made =
             makeDrawCtx(canvas.dc, true, Camera{}, EditorMesh(), ViewFlags{}, wxSize(40, 40));

@@ -1,7 +1,5 @@
 // Labels, lines and markers written straight into a memory DC's image must look as the toolkit
 // would have drawn them.
-#include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <ostream>
 #include <random>
@@ -14,6 +12,7 @@
 #include <wx/image.h>
 
 #include "display/display_fixtures.h"
+#include "support/gui/bitmap_surface.h"
 #include "zel/display/gui/draw_ctx.h"
 #include "zel/display/gui/fast_draw_ctx.h"
 #include "zel/display/gui/image_target.h"
@@ -24,47 +23,14 @@ using namespace zel::test;
 
 namespace {
 
-// A bitmap in a memory DC, white or (with alpha) fully transparent.
-struct Surface {
-    Surface(int w, int h, int depth) : bitmap(w, h, depth), dc(bitmap) {
-        if (depth == 32) {
-            wxImage clear(w, h);
-            clear.InitAlpha();
-            std::fill_n(clear.GetAlpha(), w * h, 0);
-            bitmap = wxBitmap(clear, 32);
-            dc.SelectObject(bitmap);
-        } else {
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-        }
-    }
-    wxImage image() {
-        dc.SelectObject(wxNullBitmap);
-        return bitmap.ConvertToImage();
-    }
-    wxBitmap bitmap;
-    wxMemoryDC dc;
-};
-
-struct Difference {
-    int pixels = 0; // differing in any channel (alpha included)
-};
-Difference compare(const wxImage& a, const wxImage& b) {
-    Difference d;
+// Pixels that differ in any channel (alpha included where both have it).
+int differingPixels(const wxImage& a, const wxImage& b) {
+    int n = 0;
     for (int y = 0; y < a.GetHeight(); ++y)
         for (int x = 0; x < a.GetWidth(); ++x)
-            d.pixels += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
-                        a.GetBlue(x, y) != b.GetBlue(x, y) ||
-                        (a.HasAlpha() && b.HasAlpha() && a.GetAlpha(x, y) != b.GetAlpha(x, y));
-    return d;
-}
-int inked(const wxImage& img) {
-    int n = 0;
-    for (int y = 0; y < img.GetHeight(); ++y)
-        for (int x = 0; x < img.GetWidth(); ++x)
-            n += img.HasAlpha() ? img.GetAlpha(x, y) != 0
-                                : img.GetRed(x, y) != 255 || img.GetGreen(x, y) != 255 ||
-                                      img.GetBlue(x, y) != 255;
+            n += a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+                 a.GetBlue(x, y) != b.GetBlue(x, y) ||
+                 (a.HasAlpha() && b.HasAlpha() && a.GetAlpha(x, y) != b.GetAlpha(x, y));
     return n;
 }
 
@@ -94,9 +60,9 @@ TEST_P(Labels, ComeOutAsTheToolkitDrawsThemOrAreLeftToIt) {
     const std::vector<At> places{{5, 5}, {-7, 20}, {60, -6}, {100, 50}, {50, 68}};
     for (int depth : {24, 32}) {
         SCOPED_TRACE(depth);
-        Surface direct(120, 80, depth);
-        Surface toolkit(120, 80, depth);
-        for (Surface* s : {&direct, &toolkit}) {
+        BitmapSurface direct(120, 80, depth);
+        BitmapSurface toolkit(120, 80, depth);
+        for (BitmapSurface* s : {&direct, &toolkit}) {
             s->dc.SetDeviceOrigin(3, 2);
             s->dc.SetClippingRegion(-3, -2, 120, 80);
         }
@@ -113,7 +79,7 @@ TEST_P(Labels, ComeOutAsTheToolkitDrawsThemOrAreLeftToIt) {
             if (c.composited)
                 gc->DrawText(text, at.x, at.y);
         // Inside a clipping rectangle.
-        for (Surface* s : {&direct, &toolkit})
+        for (BitmapSurface* s : {&direct, &toolkit})
             s->dc.SetClippingRegion(20, 35, 30, 8);
         {
             auto target = ImageTarget::forGraphicsContext(direct.dc.GetGraphicsContext());
@@ -125,11 +91,11 @@ TEST_P(Labels, ComeOutAsTheToolkitDrawsThemOrAreLeftToIt) {
 
         const wxImage got = direct.image();
         const wxImage want = toolkit.image();
-        EXPECT_EQ(compare(got, want).pixels, 0);
+        EXPECT_EQ(differingPixels(got, want), 0);
         if (c.composited)
-            EXPECT_GT(inked(got), 40);
+            EXPECT_GT(inkedPixels(got), 40);
         else
-            EXPECT_EQ(inked(got), 0);
+            EXPECT_EQ(inkedPixels(got), 0);
     }
 }
 
@@ -148,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(ImageTarget, IsOnlyMadeForAnImageReachedAtWholePixels) {
-    Surface plain(40, 30, 24);
+    BitmapSurface plain(40, 30, 24);
     plain.dc.SetDeviceOrigin(4, 3);
     plain.dc.SetClippingRegion(1, 2, 10, 5);
     auto target = ImageTarget::forGraphicsContext(plain.dc.GetGraphicsContext());
@@ -161,7 +127,7 @@ TEST(ImageTarget, IsOnlyMadeForAnImageReachedAtWholePixels) {
     EXPECT_EQ(target->clipBottom(), 10);
     target.reset();
 
-    Surface scaled(40, 30, 24);
+    BitmapSurface scaled(40, 30, 24);
     scaled.dc.SetUserScale(2.0, 2.0);
     EXPECT_FALSE(ImageTarget::forGraphicsContext(scaled.dc.GetGraphicsContext()));
     EXPECT_FALSE(ImageTarget::forGraphicsContext(nullptr));
@@ -186,8 +152,8 @@ TEST(FastDrawCtx, DrawsLinesAsTheToolkitDoesWithoutAntiAliasing) {
     }
     for (int width : {1, 2, 3}) {
         SCOPED_TRACE(width);
-        Surface direct(200, 200, 24);
-        Surface toolkit(200, 200, 24);
+        BitmapSurface direct(200, 200, 24);
+        BitmapSurface toolkit(200, 200, 24);
         {
             FastDrawCtx ctx(projectOf(EditorMesh(), Camera{}), *wxNORMAL_FONT, &direct.dc);
             ctx.setPen(Color{0, 0, 0}, width);
@@ -211,15 +177,15 @@ TEST(FastDrawCtx, DrawsLinesAsTheToolkitDoesWithoutAntiAliasing) {
 
         const wxImage got = direct.image();
         const wxImage want = toolkit.image();
-        const int ink = inked(want);
+        const int ink = inkedPixels(want);
         EXPECT_GT(ink, 5000);
-        EXPECT_NEAR(inked(got), ink, ink / 100);
-        EXPECT_LT(compare(got, want).pixels, ink / 50);
+        EXPECT_NEAR(inkedPixels(got), ink, ink / 100);
+        EXPECT_LT(differingPixels(got, want), ink / 50);
     }
 }
 
 TEST(LabelCompositor, LeavesVeryLargeFontsToTheToolkit) {
-    Surface surface(60, 40, 24);
+    BitmapSurface surface(60, 40, 24);
     auto target = ImageTarget::forGraphicsContext(surface.dc.GetGraphicsContext());
     ASSERT_TRUE(target);
     LabelCompositor labels;
