@@ -110,6 +110,11 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
         cmd::SHOW_TOOLBAR);
     boundCommands_.insert(cmd::SHOW_TOOLBAR);
     Bind(wxEVT_CLOSE_WINDOW, &MeshView::onClose, this);
+    // Another tab coming to the front hides this canvas, and a tooltip with it.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+        e.Skip();
+        canvas_->updateToolTip();
+    });
     // The wheel zooms wherever it turns over the window, not only over the canvas.
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { canvas_->zoom(e.GetWheelRotation()); });
     Bind(
