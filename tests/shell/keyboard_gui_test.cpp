@@ -5,6 +5,7 @@
 #include <wx/dialog.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -298,4 +299,40 @@ TEST_F(KeyboardTest, EscapeAndCloseEndAddingDirectionsKeepingTheBatchesAdded) {
     EXPECT_FALSE(dialog);
     EXPECT_EQ(v->document().undo.size(), 1u);
     EXPECT_EQ(v->document().model.dirs().size(), 1u);
+}
+
+TEST_F(KeyboardTest, EveryToolIsReachableAtTheDefaultSizeAndNarrower) {
+    // The far end of the toolbar holds the overflow arrow, not a tool cut in half; the arrow's
+    // menu lists the tools that did not fit, the last tool last.
+    const auto reachLastTool = [&](int width) {
+        SCOPED_TRACE(width);
+        frame->SetSize(width, 550);
+        // The toolbar is laid out twice, each time in a frame of the screen to come.
+        for (int i = 0; i < 10; ++i) {
+            pump();
+            wxMilliSleep(50);
+        }
+        wxToolBar* tools = v->toolBar();
+        const wxRect bar = tools->GetScreenRect();
+        ASSERT_LE(bar.GetRight(), frame->GetScreenRect().GetRight());
+        const bool before = v->flags().showDirLabels;
+        click(wxPoint(bar.GetRight() - 6, bar.y + bar.height / 2));
+        // The menu comes up in a frame of the screen to come.
+        for (int i = 0; i < 5; ++i) {
+            wxMilliSleep(50);
+            pump();
+        }
+        ASSERT_EQ(v->flags().showDirLabels, before) << "a tool was cut off instead of overflowing";
+        sim.Char(WXK_UP);
+        sim.Char(WXK_RETURN);
+        EXPECT_TRUE(waitFor([&] { return v->flags().showDirLabels != before; }));
+        EXPECT_EQ(tools->GetToolState(cmd::TOOL_SHOW_DIR_LABELS), v->flags().showDirLabels);
+    };
+    // From a width where every tool fits (the test's frame) to the default size of the frame.
+    reachLastTool(750);
+    reachLastTool(450);
+    // Wide enough again, and back.
+    frame->SetSize(1000, 550);
+    pump();
+    reachLastTool(750);
 }

@@ -83,6 +83,7 @@ protected:
 private:
     void buildMenuBar();
     void buildToolBar();
+    void keepToolBarOverflowReachable();
     void enableCommand(int id, bool enable);
     // Undo and redo: the current entry goes to one list and the last entry of the other becomes
     // the current one.
@@ -99,6 +100,8 @@ private:
     wxToolBar* toolBar_ = nullptr;
     ViewFlags flags_;
     wxTimer blinkTimer_;
+    // Lays the toolbar out once more after its width has changed.
+    wxTimer toolBarTimer_;
     bool blinkPhase_ = true;
     std::set<int> boundCommands_;
 };
