@@ -1,6 +1,7 @@
 #include <wx/aui/auibook.h>
 #include <wx/file.h>
 #include <wx/fileconf.h>
+#include <wx/log.h>
 #include <wx/wfstream.h>
 
 #include "frame_fixture.h"
@@ -17,6 +18,23 @@ std::vector<wxString> menuTitles(wxMenuBar* bar) {
         titles.push_back(bar->GetMenuLabel(i));
     return titles;
 }
+
+// Keeps the errors logged while it lives, instead of showing them.
+class LogCapture : public wxLog {
+public:
+    LogCapture() : previous_(wxLog::SetActiveTarget(this)) {}
+    ~LogCapture() override { wxLog::SetActiveTarget(previous_); }
+    std::vector<wxString> errors;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
+        if (level == wxLOG_Error)
+            errors.push_back(msg);
+    }
+
+private:
+    wxLog* previous_;
+};
 } // namespace
 
 using MainFrameTest = FrameTest;
@@ -73,13 +91,28 @@ TEST_F(MainFrameTest, OpeningAFileThatIsOpenActivatesItsWindow) {
     EXPECT_EQ(frame->activeView(), view(1));
 }
 
-TEST_F(MainFrameTest, AFileThatFailsToLoadLeavesNoWindowAndNoRecentEntry) {
+TEST_F(MainFrameTest, AFileThatFailsToLoadLeavesNoWindowAndNoRecentEntryAndIsNamed) {
     const wxString bad = dir_ + "/broken.zel";
     wxFile(bad, wxFile::write).Write("{ \"vertices\": [ ");
+    LogCapture log;
     frame->openFile(bad);
     frame->openFile(dir_ + "/missing.zel");
     EXPECT_TRUE(frame->views().empty());
     EXPECT_TRUE(App::get().settings()->recentFiles.empty());
+    // The reasons end up in one box: each names its file.
+    ASSERT_EQ(log.errors.size(), 2u);
+    EXPECT_TRUE(log.errors[0].StartsWith("Could not load model:\n" + bad + ": * Line 1")) << log.errors[0];
+    EXPECT_EQ(log.errors[1], "Could not load model:\n" + dir_ + "/missing.zel: could not read the file");
+
+    // A recent file that has gone since says which one it was.
+    Settings s = *App::get().settings();
+    s.recentFiles = {dir_ + "/gone.zel"};
+    App::get().setSettings(s);
+    frame->rebuildFileMenu();
+    command(cmd::RECENT_FIRST);
+    EXPECT_TRUE(frame->views().empty());
+    ASSERT_EQ(log.errors.size(), 3u);
+    EXPECT_EQ(log.errors[2], "Could not load model:\n" + dir_ + "/gone.zel: could not read the file");
 }
 
 TEST_F(MainFrameTest, RecentFilesMoveToTheFrontAndTheMenuShowsTen) {
