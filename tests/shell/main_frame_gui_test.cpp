@@ -35,6 +35,14 @@ protected:
 private:
     wxLog* previous_;
 };
+
+// The ids of a menu's items in order, wxID_SEPARATOR for each separator.
+std::vector<int> itemIds(const wxMenu& menu) {
+    std::vector<int> ids;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        ids.push_back(item->IsSeparator() ? int(wxID_SEPARATOR) : item->GetId());
+    return ids;
+}
 } // namespace
 
 using MainFrameTest = FrameTest;
@@ -53,6 +61,31 @@ TEST_F(MainFrameTest, HasTheMainMenusWithTheirLabelsIdsAndAccelerators) {
     EXPECT_EQ(bar->FindItem(wxID_SAVE), nullptr); // only a model window saves
     // The settings dialog comes with a later version of this window.
     EXPECT_FALSE(bar->IsEnabled(cmd::SETTINGS));
+}
+
+TEST_F(MainFrameTest, TheFileMenusOfTheFrameAndOfAModelWindowHoldTheirItemsInOrder) {
+    constexpr int SEP = wxID_SEPARATOR;
+    EXPECT_EQ(itemIds(*frame->fileMenu()),
+              (std::vector<int>{wxID_NEW, wxID_OPEN, SEP, cmd::SETTINGS, cmd::IMPORT_SETTINGS,
+                                cmd::EXPORT_SETTINGS, SEP, wxID_CLOSE, wxID_EXIT}));
+    command(wxID_NEW);
+    const std::vector<int> forModel{wxID_NEW,        wxID_OPEN,          SEP,
+                                    wxID_SAVE,       wxID_SAVEAS,        cmd::SETTINGS,
+                                    cmd::IMPORT_SETTINGS, cmd::EXPORT_SETTINGS, SEP,
+                                    cmd::SCREENSHOT, wxID_CLOSE,         wxID_EXIT};
+    EXPECT_EQ(itemIds(*view(0)->fileMenu()), forModel);
+    // The recent files follow one more separator, in both.
+    const wxString a = writeModel("a.zel");
+    frame->openFile(a);
+    for (wxMenu* menu : {frame->fileMenu(), view(0)->fileMenu(), view(1)->fileMenu()}) {
+        const std::vector<int> ids = itemIds(*menu);
+        ASSERT_GE(ids.size(), 2u);
+        EXPECT_EQ(ids[ids.size() - 2], SEP);
+        EXPECT_EQ(ids.back(), int(cmd::RECENT_FIRST));
+    }
+    std::vector<int> withRecent = forModel;
+    withRecent.insert(withRecent.end(), {SEP, cmd::RECENT_FIRST});
+    EXPECT_EQ(itemIds(*view(1)->fileMenu()), withRecent);
 }
 
 TEST_F(MainFrameTest, NumbersNewModelsWithoutReusingTheNumberOfAClosedOne) {
