@@ -48,6 +48,11 @@ public:
     bool OnInit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    // A wrong command line gives the usage text and status 2, a request for help the usage text
+    // and status 0; the program then ends without opening a window.
+    bool OnCmdLineError(wxCmdLineParser& parser) override;
+    bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+    int OnRun() override;
     int OnExit() override;
 
 protected:
@@ -81,6 +86,8 @@ protected:
     std::map<wxString, std::vector<int>> columnWidths_;
     MainFrame* mainFrame_ = nullptr;
     std::vector<wxString> commandLineFiles_;
+    // Set when the command line ends the program before it starts.
+    std::optional<int> commandLineExit_;
 };
 
 } // namespace zel
