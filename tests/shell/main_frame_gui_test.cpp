@@ -83,10 +83,10 @@ TEST_F(MainFrameTest, AFileThatFailsToLoadLeavesNoWindowAndNoRecentEntry) {
 }
 
 TEST_F(MainFrameTest, RecentFilesMoveToTheFrontAndTheMenuShowsTen) {
-    Settings s = *App::get().settings();
-    for (int i = 0; i < 12; ++i)
-        s.recentFiles.push_back(wxString::Format("%s/old%d.zel", dir_, i));
-    App::get().setSettings(s);
+    updateSettings([this](Settings& s) {
+        for (int i = 0; i < 12; ++i)
+            s.recentFiles.push_back(wxString::Format("%s/old%d.zel", dir_, i));
+    });
     const wxString again = writeModel("old5.zel");
     frame->openFile(again);
 
@@ -109,9 +109,7 @@ TEST_F(MainFrameTest, RecentFilesMoveToTheFrontAndTheMenuShowsTen) {
 TEST_F(MainFrameTest, ARecentFileItemOpensItsEntryAndAnItemBeyondTheListDoesNothing) {
     const wxString a = writeModel("a.zel");
     const wxString b = writeModel("b.zel", 1);
-    Settings s = *App::get().settings();
-    s.recentFiles = {a, b};
-    App::get().setSettings(s);
+    updateSettings([&](Settings& s) { s.recentFiles = {a, b}; });
     frame->rebuildFileMenu();
 
     command(cmd::RECENT_FIRST + 1);
@@ -242,11 +240,11 @@ TEST_F(MainFrameTest, NextAndPreviousWrapAround) {
 }
 
 TEST_F(MainFrameTest, ExportedSettingsImportBack) {
-    Settings s = *App::get().settings();
-    s.gridColor = {1, 2, 3};
-    s.lengthUnit = LengthUnit::MM;
-    s.recentFiles = {"/somewhere/a.zel"};
-    App::get().setSettings(s);
+    updateSettings([](Settings& s) {
+        s.gridColor = {1, 2, 3};
+        s.lengthUnit = LengthUnit::MM;
+        s.recentFiles = {"/somewhere/a.zel"};
+    });
     const wxString ini = dir_ + "/exported.ini";
     fileAnswers = {ini};
     command(cmd::EXPORT_SETTINGS);
@@ -259,7 +257,7 @@ TEST_F(MainFrameTest, ExportedSettingsImportBack) {
     const SettingsPtr back = App::get().settings();
     EXPECT_EQ(back->gridColor, (Color{1, 2, 3}));
     EXPECT_EQ(back->lengthUnit, LengthUnit::MM);
-    EXPECT_EQ(back->recentFiles, s.recentFiles);
+    EXPECT_EQ(back->recentFiles, std::vector<wxString>{"/somewhere/a.zel"});
     EXPECT_EQ(frame->fileMenu()->FindItem(cmd::RECENT_FIRST)->GetItemLabel(), "a.zel");
 }
 
