@@ -20,8 +20,9 @@ namespace zel {
 class MainFrame;
 
 // The application object: owner of the configuration, the current settings and the main frame.
-// Every part of the program reads the settings through App::get().settings() and changes them
-// through setSettings(), which replaces the record whole.
+// It connects itself to the core's currentSettings() and updateSettings(), through which every
+// part of the program reads the settings and changes them; setSettings() replaces the record
+// whole.
 class App : public wxApp {
 public:
     App();
