@@ -6,7 +6,7 @@
 #include "support/bench_models.h"
 #include "zel/display/gui/draw_ctx.h"
 #include "zel/display/gui/scene.h"
-#include "zel/shell/current_settings.h"
+#include "zel/model/settings.h"
 
 using namespace zel;
 

@@ -8,7 +8,7 @@
 
 #include "zel/display/gui/canvas.h"
 #include "zel/model/mesh_document.h"
-#include "zel/shell/current_settings.h"
+#include "zel/model/settings.h"
 #include "zel/shell/gui/app.h"
 #include "zel/shell/gui/main_frame.h"
 #include "zel/shell/gui/mesh_view.h"
@@ -66,9 +66,7 @@ struct Window {
 };
 
 void setStyle(Settings::RenderStyle style) {
-    Settings s = *App::get().settings();
-    s.renderStyle = style;
-    App::get().setSettings(s);
+    updateSettings([style](Settings& s) { s.renderStyle = style; });
 }
 
 void paint(benchmark::State& state, Settings::RenderStyle style) {

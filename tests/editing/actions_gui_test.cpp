@@ -12,6 +12,7 @@
 #include <wx/weakref.h>
 
 #include "support/assert_capture.h"
+#include "support/units.h"
 #include "zel/display/gui/draw_ctx.h"
 #include "zel/editing/gui/add_dirs_action.h"
 #include "zel/editing/gui/instant_action.h"
@@ -27,7 +28,7 @@ using State = Action::State;
 
 namespace {
 
-Length m(double v) { return {v, LengthUnit::M}; }
+using test::m;
 
 // Points A, B, C with lines A-B and B-C; A is selected.
 EditorMesh model() {
@@ -411,9 +412,7 @@ TEST_F(Actions, AddDirectionsCommitsEachBatchAndStaysOpen) {
 }
 
 TEST_F(Actions, APresetIsConvertedIntoTheUnitOfItsFieldAndShown) {
-    Settings s = *App::get().settings();
-    s.angleUnit = AngleUnit::GRAD;
-    App::get().setSettings(s);
+    updateSettings([](Settings& s) { s.angleUnit = AngleUnit::GRAD; });
     command(cmd::ADD_DIRS);
     auto action = std::dynamic_pointer_cast<AddDirsAction>(view->currentAction());
     ASSERT_TRUE(action);
@@ -436,8 +435,7 @@ TEST_F(Actions, APresetIsConvertedIntoTheUnitOfItsFieldAndShown) {
             texts.push_back(text->GetValue());
     EXPECT_EQ(texts, (std::vector<wxString>{"-100", "0"}));
 
-    s.angleUnit = AngleUnit::DEG;
-    App::get().setSettings(s);
+    updateSettings([](Settings& s) { s.angleUnit = AngleUnit::DEG; });
     action->reject();
 }
 

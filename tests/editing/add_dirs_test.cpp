@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "support/units.h"
 #include "zel/editing/add_dirs.h"
 
 using namespace zel;
 
 namespace {
 
-Length m(double v) { return {v, LengthUnit::M}; }
-Angle deg(double v) { return {v, AngleUnit::DEG}; }
+using test::deg;
+using test::m;
 
 EditorMesh points() {
     return EditorMesh().vertices({{"1", m(1), m(0), m(0), {}},

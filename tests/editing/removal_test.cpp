@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "support/units.h"
 #include "zel/editing/removal.h"
 
 using namespace zel;
 
 namespace {
 
-Length m(double v) { return {v, LengthUnit::M}; }
-Angle deg(double v) { return {v, AngleUnit::DEG}; }
+using test::deg;
+using test::m;
 
 Phasor phasor() { return Phasor{deg(0), std::make_shared<const VelocityAmp>(Velocity{1, VelocityUnit::MM_S})}; }
 

@@ -27,10 +27,8 @@ private:
 } // namespace
 
 TEST_F(WindowGeometryTest, AWindowComesBackOnTheScreenAndItsMovesAreKept) {
-    Settings s = *App::get().settings();
     // Remembered on a monitor to the left that is no longer there.
-    s.windowRects["probe"] = {-900, 40, 400, 300, false};
-    App::get().setSettings(s);
+    updateSettings([](Settings& s) { s.windowRects["probe"] = {-900, 40, 400, 300, false}; });
 
     auto* frame = new wxFrame(nullptr, wxID_ANY, "probe");
     rememberWindowGeometry("probe", frame);

@@ -10,8 +10,9 @@
 #include <json/json.h>
 #include <sys/wait.h>
 
-#include "measurement/measurement_test_support.h"
 #include "measurement/record_builder.h"
+#include "support/log_capture.h"
+#include "support/temp_files.h"
 
 using namespace zel::test;
 

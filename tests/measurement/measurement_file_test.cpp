@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "measurement/measurement_test_support.h"
 #include "measurement/record_builder.h"
+#include "support/log_capture.h"
+#include "support/temp_files.h"
 #include "zel/measurement/measurement_file.h"
 
 using namespace zel;

@@ -15,12 +15,15 @@
 #include <wx/log.h>
 
 #include "support/assert_capture.h"
+#include "support/log_capture.h"
 #include "support/model_fixtures.h"
+#include "support/temp_files.h"
 #include "zel/model/model_file.h"
+#include "zel/model/settings.h"
 #include "zel/model/strings.h"
-#include "zel/shell/current_settings.h"
 
 using namespace zel;
+using zel::test::LogCapture;
 using zel::test::modelDataDir;
 using zel::test::readBytes;
 using zel::test::TempDir;
@@ -28,23 +31,6 @@ using zel::test::writeBytes;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Keeps the errors the code logs instead of showing them.
-class LogCapture : public wxLog {
-public:
-    LogCapture() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~LogCapture() override { wxLog::SetActiveTarget(previous_); }
-    std::vector<std::string> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-        if (level == wxLOG_Error)
-            errors.push_back(toUtf8(msg));
-    }
-
-private:
-    wxLog* previous_;
-};
 
 // Puts a length unit into the settings in force for the lifetime of the object.
 class LengthUnitSetting {
@@ -322,8 +308,8 @@ TEST(ModelFile, LoadFailuresAreLoggedAndGiveNothing) {
     for (const Case& c : cases) {
         LogCapture log;
         EXPECT_FALSE(loadModel(c.path.string()));
-        ASSERT_EQ(log.errors.size(), 1u);
-        EXPECT_EQ(log.errors[0].rfind(c.message, 0), 0u) << log.errors[0];
+        ASSERT_EQ(log.errors().size(), 1u);
+        EXPECT_EQ(log.errors()[0].rfind(c.message, 0), 0u) << log.errors()[0];
     }
 }
 
@@ -451,9 +437,9 @@ namespace {
 void expectSaveFails(const std::string& path, const EditorMesh& model, const std::string& reason) {
     LogCapture log;
     EXPECT_FALSE(saveModel(path, model, test::sampleCamera(), std::nullopt)) << path;
-    ASSERT_EQ(log.errors.size(), 1u) << path;
-    EXPECT_EQ(log.errors[0].rfind("Could not save model:\n", 0), 0u) << log.errors[0];
-    EXPECT_NE(log.errors[0].find(reason), std::string::npos) << log.errors[0];
+    ASSERT_EQ(log.errors().size(), 1u) << path;
+    EXPECT_EQ(log.errors()[0].rfind("Could not save model:\n", 0), 0u) << log.errors()[0];
+    EXPECT_NE(log.errors()[0].find(reason), std::string::npos) << log.errors()[0];
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/model_fixtures.h"
+#include "support/temp_files.h"
 
 using zel::test::modelDataDir;
 using zel::test::readBytes;

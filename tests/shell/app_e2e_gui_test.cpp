@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 #include <wx/wfstream.h>
 
+#include "support/temp_files.h"
 #include "zel/model/model_file.h"
 #include "zel/model/strings.h"
 
@@ -31,9 +32,6 @@ wxString run(const wxString& command) {
 class RunningApp {
 public:
     explicit RunningApp(const std::vector<wxString>& files) {
-        char pattern[] = "/tmp/zel-e2e-XXXXXX";
-        if (mkdtemp(pattern))
-            configDir_ = pattern;
         wxExecuteEnv env;
         wxGetEnvMap(&env.env);
         env.env["XDG_CONFIG_HOME"] = configDir_;
@@ -51,7 +49,6 @@ public:
     ~RunningApp() {
         if (pid_ && wxProcess::Exists(pid_))
             wxProcess::Kill(pid_, wxSIGKILL);
-        wxFileName::Rmdir(configDir_, wxPATH_RMDIR_RECURSIVE);
     }
 
     bool started() const { return pid_ != 0; }
@@ -94,7 +91,8 @@ public:
     }
 
 private:
-    wxString configDir_;
+    zel::test::TempDir config_;
+    wxString configDir_ = wxString::FromUTF8(config_.path().string());
     wxProcess* process_ = nullptr;
     long pid_ = 0;
     std::shared_ptr<bool> ended_ = std::make_shared<bool>(false);
@@ -133,9 +131,8 @@ TEST(EndToEnd, ShowsTheExampleModelAndKeepsAScreenshot) {
 }
 
 TEST(EndToEnd, OpensTheFilesOfTheCommandLineInOrder) {
-    char pattern[] = "/tmp/zel-e2e-files-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const wxString dir = pattern;
+    const zel::test::TempDir temp;
+    const wxString dir = wxString::FromUTF8(temp.path().string());
     const wxString first = dir + "/first.zel";
     const wxString second = dir + "/second.zel";
     const auto record = zel::newDocument("x");
@@ -152,7 +149,6 @@ TEST(EndToEnd, OpensTheFilesOfTheCommandLineInOrder) {
         // Each opened file went to the front of the recent files: the second was opened last.
         EXPECT_EQ(app.recentFiles(), (std::vector<wxString>{second, first}));
     }
-    wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
 TEST(EndToEnd, AnUnknownOptionGivesTheUsageAndStatusTwoAndHelpStatusZero) {

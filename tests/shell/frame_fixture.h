@@ -12,6 +12,7 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include "support/temp_files.h"
 #include "zel/display/gui/canvas.h"
 #include "zel/display/gui/fast_draw_ctx.h"
 #include "zel/editing/gui/action.h"
@@ -99,10 +100,6 @@ protected:
         clean.recentFiles.clear();
         App::get().setSettings(clean);
 
-        char pattern[] = "/tmp/zel-frame-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-
         frame = new MainFrame;
         MainFrameSlot::set(frame);
         frame->SetSize(1000, 700);
@@ -130,7 +127,6 @@ protected:
         MainFrameSlot::set(nullptr);
         pump();
         App::get().setSettings(*saved_);
-        wxFileName::Rmdir(dir_, wxPATH_RMDIR_RECURSIVE);
     }
 
     // A model file in the test's folder: the new-model square, moved by dx so files differ.
@@ -176,7 +172,9 @@ protected:
     std::vector<FileRequest> fileRequests;
     int closeAnswer = wxID_CANCEL;
     std::vector<wxWindow*> closeQuestions;
-    wxString dir_;
+    test::TempDir tempDir_;
+    // The test's folder, for the files it writes and reads.
+    wxString dir_ = wxString::FromUTF8(tempDir_.path().string());
 
 private:
     SettingsPtr saved_;

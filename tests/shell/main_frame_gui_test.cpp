@@ -1,10 +1,10 @@
 #include <wx/aui/auibook.h>
 #include <wx/file.h>
 #include <wx/fileconf.h>
-#include <wx/log.h>
 #include <wx/wfstream.h>
 
 #include "frame_fixture.h"
+#include "support/log_capture.h"
 #include "zel/shell/gui/about_dialog.h"
 #include "zel/shell/gui/menus.h"
 
@@ -18,23 +18,6 @@ std::vector<wxString> menuTitles(wxMenuBar* bar) {
         titles.push_back(bar->GetMenuLabel(i));
     return titles;
 }
-
-// Keeps the errors logged while it lives, instead of showing them.
-class LogCapture : public wxLog {
-public:
-    LogCapture() : previous_(wxLog::SetActiveTarget(this)) {}
-    ~LogCapture() override { wxLog::SetActiveTarget(previous_); }
-    std::vector<wxString> errors;
-
-protected:
-    void DoLogRecord(wxLogLevel level, const wxString& msg, const wxLogRecordInfo&) override {
-        if (level == wxLOG_Error)
-            errors.push_back(msg);
-    }
-
-private:
-    wxLog* previous_;
-};
 
 // The ids of a menu's items in order, wxID_SEPARATOR for each separator.
 std::vector<int> itemIds(const wxMenu& menu) {
@@ -133,26 +116,25 @@ TEST_F(MainFrameTest, AFileThatFailsToLoadLeavesNoWindowAndNoRecentEntryAndIsNam
     EXPECT_TRUE(frame->views().empty());
     EXPECT_TRUE(App::get().settings()->recentFiles.empty());
     // The reasons end up in one box: each names its file.
-    ASSERT_EQ(log.errors.size(), 2u);
-    EXPECT_TRUE(log.errors[0].StartsWith("Could not load model:\n" + bad + ": * Line 1")) << log.errors[0];
-    EXPECT_EQ(log.errors[1], "Could not load model:\n" + dir_ + "/missing.zel: could not read the file");
+    const auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind(toUtf8("Could not load model:\n" + bad + ": * Line 1"), 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], toUtf8("Could not load model:\n" + dir_ + "/missing.zel: could not read the file"));
 
     // A recent file that has gone since says which one it was.
-    Settings s = *App::get().settings();
-    s.recentFiles = {dir_ + "/gone.zel"};
-    App::get().setSettings(s);
+    updateSettings([this](Settings& s) { s.recentFiles = {dir_ + "/gone.zel"}; });
     frame->rebuildFileMenu();
     command(cmd::RECENT_FIRST);
     EXPECT_TRUE(frame->views().empty());
-    ASSERT_EQ(log.errors.size(), 3u);
-    EXPECT_EQ(log.errors[2], "Could not load model:\n" + dir_ + "/gone.zel: could not read the file");
+    ASSERT_EQ(log.errors().size(), 3u);
+    EXPECT_EQ(log.errors()[2], toUtf8("Could not load model:\n" + dir_ + "/gone.zel: could not read the file"));
 }
 
 TEST_F(MainFrameTest, RecentFilesMoveToTheFrontAndTheMenuShowsTen) {
-    Settings s = *App::get().settings();
-    for (int i = 0; i < 12; ++i)
-        s.recentFiles.push_back(wxString::Format("%s/old%d.zel", dir_, i));
-    App::get().setSettings(s);
+    updateSettings([this](Settings& s) {
+        for (int i = 0; i < 12; ++i)
+            s.recentFiles.push_back(wxString::Format("%s/old%d.zel", dir_, i));
+    });
     const wxString again = writeModel("old5.zel");
     frame->openFile(again);
 
@@ -175,9 +157,7 @@ TEST_F(MainFrameTest, RecentFilesMoveToTheFrontAndTheMenuShowsTen) {
 TEST_F(MainFrameTest, ARecentFileItemOpensItsEntryAndAnItemBeyondTheListDoesNothing) {
     const wxString a = writeModel("a.zel");
     const wxString b = writeModel("b.zel", 1);
-    Settings s = *App::get().settings();
-    s.recentFiles = {a, b};
-    App::get().setSettings(s);
+    updateSettings([&](Settings& s) { s.recentFiles = {a, b}; });
     frame->rebuildFileMenu();
 
     command(cmd::RECENT_FIRST + 1);
@@ -308,11 +288,11 @@ TEST_F(MainFrameTest, NextAndPreviousWrapAround) {
 }
 
 TEST_F(MainFrameTest, ExportedSettingsImportBack) {
-    Settings s = *App::get().settings();
-    s.gridColor = {1, 2, 3};
-    s.lengthUnit = LengthUnit::MM;
-    s.recentFiles = {"/somewhere/a.zel"};
-    App::get().setSettings(s);
+    updateSettings([](Settings& s) {
+        s.gridColor = {1, 2, 3};
+        s.lengthUnit = LengthUnit::MM;
+        s.recentFiles = {"/somewhere/a.zel"};
+    });
     const wxString ini = dir_ + "/exported.ini";
     fileAnswers = {ini};
     command(cmd::EXPORT_SETTINGS);
@@ -325,7 +305,7 @@ TEST_F(MainFrameTest, ExportedSettingsImportBack) {
     const SettingsPtr back = App::get().settings();
     EXPECT_EQ(back->gridColor, (Color{1, 2, 3}));
     EXPECT_EQ(back->lengthUnit, LengthUnit::MM);
-    EXPECT_EQ(back->recentFiles, s.recentFiles);
+    EXPECT_EQ(back->recentFiles, std::vector<wxString>{"/somewhere/a.zel"});
     EXPECT_EQ(frame->fileMenu()->FindItem(cmd::RECENT_FIRST)->GetItemLabel(), "a.zel");
 }
 

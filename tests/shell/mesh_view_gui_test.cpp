@@ -255,9 +255,7 @@ TEST_F(MeshViewTest, ASaveThatCannotBeWrittenKeepsTheModifiedFlag) {
 }
 
 TEST_F(MeshViewTest, AScreenshotIsDrawnWithTheFastContextEvenInNiceStyle) {
-    Settings s = *App::get().settings();
-    s.renderStyle = Settings::RenderStyle::NICE;
-    App::get().setSettings(s);
+    updateSettings([](Settings& s) { s.renderStyle = Settings::RenderStyle::NICE; });
     auto recorder = std::make_shared<ScriptedAction>(v, v->document().model, "Look");
     v->startAction(recorder);
     v->canvas()->Refresh();
@@ -327,9 +325,7 @@ TEST_F(MeshViewTest, AutoscaleFitsThePreviewOfTheRunningAction) {
 }
 
 TEST_F(MeshViewTest, TheHoverTextNamesThePointInTheLengthUnitOfTheSettings) {
-    Settings s = *App::get().settings();
-    s.lengthUnit = LengthUnit::MM;
-    App::get().setSettings(s);
+    updateSettings([](Settings& s) { s.lengthUnit = LengthUnit::MM; });
     const Project p = v->canvas()->getProject();
     const glm::vec2 at = p.project(vertexPosition(v->document().model.vertices()[1]));
     EXPECT_EQ(v->hoverText(p, at.x + 1, at.y), wxString("Point 2: (-1000 1000 0) [mm]"));

@@ -10,9 +10,11 @@
 #include <wx/filename.h>
 #include <wx/translation.h>
 
+#include "support/temp_files.h"
 #include "zel/shell/translations_loader.h"
 
 namespace zel {
+using test::TempDir;
 namespace {
 
 // ---- A small reader of gettext catalogues, enough for the checks below ----
@@ -136,24 +138,11 @@ std::vector<std::string> split(const std::string& text, char separator) {
     return parts;
 }
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/zel-test-XXXXXX";
-        path_ = mkdtemp(pattern);
-    }
-    ~TempDir() { wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // ---- The catalogue keeps up with the source ----
 
 TEST(CzechCatalogue, TranslatesEveryTextOfTheSource) {
     TempDir dir;
-    const std::string pot = dir.path() + "/zel.pot";
+    const std::string pot = (dir / "zel.pot").string();
     const std::string command = "'" ZEL_SOURCE_DIR "/scripts/update-pot.sh' --output '" + pot + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
@@ -280,19 +269,19 @@ wxString czechFile(bool allowFiles, const std::string& exeDir) {
 
 TEST(TranslationsLoader, CatalogueFilesBesideTheProgramWinOnlyWhenAllowed) {
     TempDir dir;
-    writeCatalogueFile(dir.path());
-    EXPECT_EQ(czechFile(true, dir.path()), "&Soubor ze souboru");
-    EXPECT_EQ(czechFile(false, dir.path()), wxString::FromUTF8("&Soubor"));
+    writeCatalogueFile(dir.path().string());
+    EXPECT_EQ(czechFile(true, dir.path().string()), "&Soubor ze souboru");
+    EXPECT_EQ(czechFile(false, dir.path().string()), wxString::FromUTF8("&Soubor"));
 }
 
 TEST(TranslationsLoader, CatalogueFilesBringTheirLanguageAndCzechPluralForms) {
     TempDir dir;
-    writeCatalogueFile(dir.path());
-    const auto loader = makeTranslationsLoader(true, dir.path());
+    writeCatalogueFile(dir.path().string());
+    const auto loader = makeTranslationsLoader(true, dir.path().string());
     EXPECT_NE(loader->GetAvailableTranslations("zel").Index("cs"), wxNOT_FOUND);
 
     wxTranslations translations;
-    translations.SetLoader(makeTranslationsLoader(true, dir.path()).release());
+    translations.SetLoader(makeTranslationsLoader(true, dir.path().string()).release());
     translations.SetLanguage("cs");
     translations.AddCatalog("zel", wxLANGUAGE_ENGLISH_US);
     for (auto [n, expected] : std::vector<std::pair<unsigned, const char*>>{

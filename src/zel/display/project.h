@@ -6,9 +6,9 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "zel/display/camera.h"
+#include "zel/model/camera.h"
 #include "zel/model/editor_mesh.h"
-#include "zel/shell/settings.h"
+#include "zel/model/settings.h"
 
 namespace zel {
 

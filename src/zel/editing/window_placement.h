@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "zel/shell/settings.h"
+#include "zel/model/window_rect.h"
 
 namespace zel {
 

@@ -1,12 +1,12 @@
 #include "zel/measurement/measurement_file.h"
 
-#include <new>
+#include <utility>
 
-#include <sys/stat.h>
-
-#include <wx/file.h>
 #include <wx/log.h>
 #include <wx/translation.h>
+
+#include "zel/model/read_file.h"
+#include "zel/model/strings.h"
 
 namespace zel {
 
@@ -15,7 +15,6 @@ namespace {
 // Pipes and devices have no length to go by; /dev/zero would never end. A measurement file
 // read that way stops here, far above any real file.
 constexpr std::size_t MAX_STREAM_BYTES = std::size_t{256} << 20;
-constexpr std::size_t STREAM_CHUNK = std::size_t{1} << 20;
 
 RecordHeader parseHeader(const ByteReader& h) {
     RecordHeader r;
@@ -41,47 +40,6 @@ bool takeSlice(const ByteSlice& file, ByteReader& in, std::size_t size, ByteSlic
     const std::size_t got = in.takeUpTo(size).size();
     out = file.sub(start, got).resized(size);
     return got == size;
-}
-
-std::optional<std::size_t> regularFileSize(wxFile& file) {
-    struct stat st {};
-    if (fstat(file.fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 0)
-        return std::nullopt;
-    return static_cast<std::size_t>(st.st_size);
-}
-
-ByteSlice readRegular(wxFile& file, std::size_t length) {
-    std::shared_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[length ? length : 1]);
-    if (!buffer)
-        return {}; // too big for memory: reads as a file without records
-    std::size_t got = 0;
-    while (got < length) {
-        const ssize_t n = file.Read(buffer.get() + got, length - got);
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    const std::uint8_t* first = buffer.get();
-    return ByteSlice(std::move(buffer), first, got, got);
-}
-
-ByteSlice readStream(wxFile& file) {
-    auto buffer = std::make_shared<std::vector<std::uint8_t>>();
-    try {
-        while (buffer->size() < MAX_STREAM_BYTES) {
-            const std::size_t old = buffer->size();
-            buffer->resize(old + STREAM_CHUNK);
-            const ssize_t n = file.Read(buffer->data() + old, STREAM_CHUNK);
-            buffer->resize(old + static_cast<std::size_t>(n > 0 ? n : 0));
-            if (n <= 0)
-                break;
-        }
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
-    const std::uint8_t* first = buffer->data();
-    const std::size_t size = buffer->size();
-    return ByteSlice(std::move(buffer), first, size, size);
 }
 
 } // namespace
@@ -140,14 +98,14 @@ std::variant<MeasurementFile, MeasurementError> parseMeasurementFile(const ByteS
 }
 
 std::optional<ByteSlice> readFileBytes(const wxString& path) {
-    // wxFile reports its own failures; the caller reports them in its words.
-    wxLogNull quiet;
-    wxFile file;
-    if (!file.Open(path, wxFile::read))
+    // A regular file is read whole, whatever its size; a stream to the limit. What a failed read
+    // gave is kept.
+    std::optional<FileBytes> bytes =
+        readWholeFile(toUtf8(path), ReadLimit{.stream = MAX_STREAM_BYTES});
+    if (!bytes)
         return std::nullopt;
-    if (const std::optional<std::size_t> length = regularFileSize(file))
-        return readRegular(file, *length);
-    return readStream(file);
+    const auto* first = reinterpret_cast<const std::uint8_t*>(bytes->data.get());
+    return ByteSlice(std::move(bytes->data), first, bytes->size, bytes->size);
 }
 
 std::optional<MeasurementFile> readMeasurementFile(const wxString& path) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/translation.h>
 
 #include "zel/model/strings.h"
@@ -133,6 +134,13 @@ std::optional<wxString> writeFileAtomically(const std::string& path, std::string
         ::close(dir);
     }
     return std::nullopt;
+}
+
+std::optional<wxString> writeFileAtomically(const std::string& path,
+                                            const wxMemoryOutputStream& stream) {
+    const auto* bytes = static_cast<const char*>(stream.GetOutputStreamBuffer()->GetBufferStart());
+    return writeFileAtomically(
+        path, std::string_view(bytes, static_cast<std::size_t>(stream.GetLength())));
 }
 
 } // namespace zel

@@ -6,6 +6,8 @@
 
 #include <wx/string.h>
 
+class wxMemoryOutputStream;
+
 namespace zel {
 
 // Replaces the file at path (UTF-8) with bytes, all or nothing: the bytes go to a new file in
@@ -14,5 +16,8 @@ namespace zel {
 // (nothing to rename over) is written directly. Returns the reason of a failure, translated,
 // or nothing on success.
 std::optional<wxString> writeFileAtomically(const std::string& path, std::string_view bytes);
+// The same with what was written into a stream in memory (a picture, a configuration).
+std::optional<wxString> writeFileAtomically(const std::string& path,
+                                            const wxMemoryOutputStream& stream);
 
 } // namespace zel

@@ -11,16 +11,10 @@
 #include <glm/vec3.hpp>
 
 #include "zel/model/amplitude.h"
+#include "zel/model/color.h"
 #include "zel/model/units.h"
 
 namespace zel {
-
-struct Color {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    friend bool operator==(const Color&, const Color&) = default;
-};
 
 struct Vertex {
     std::string id;

@@ -35,4 +35,25 @@ struct MeshDocument {
 MeshDocument makeMeshDocument(std::string name, std::optional<std::string> path,
                               const wxString& changeName, const EditorMesh& model);
 
+// The history rules of a model window, each a new document made from the old one.
+
+// A change enters the history only when it really changed the model shown: the current entry goes
+// to the undo list, the redo list is dropped and the document is modified.
+[[nodiscard]] MeshDocument commitChange(MeshDocument doc, const wxString& name,
+                                        const EditorMesh& model,
+                                        const wxDateTime& time = wxDateTime::Now());
+// Undo and redo: the current entry goes to one list and the last entry of the other becomes the
+// current one. A step is a change, even back to the saved state; with nothing to step the
+// document stays as it was.
+[[nodiscard]] MeshDocument undoChange(MeshDocument doc);
+[[nodiscard]] MeshDocument redoChange(MeshDocument doc);
+// The document was written to a file (UTF-8 path): not modified, named after the file.
+[[nodiscard]] MeshDocument markSaved(MeshDocument doc, const std::string& path);
+// A click in the canvas edits the selection of the shown model directly: no history entry, and
+// the document is not marked modified. A click on a point toggles it, else one on a direction
+// toggles that; without Ctrl everything else is deselected (a click on nothing clears it all).
+[[nodiscard]] MeshDocument selectByClick(MeshDocument doc,
+                                         const std::optional<std::string>& vertexId,
+                                         const std::optional<unsigned>& dirId, bool ctrl);
+
 } // namespace zel

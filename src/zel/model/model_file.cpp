@@ -1,17 +1,12 @@
 #include "zel/model/model_file.h"
 
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -22,9 +17,10 @@
 #include <wx/translation.h>
 
 #include "zel/model/atomic_file.h"
+#include "zel/model/read_file.h"
+#include "zel/model/settings.h"
 #include "zel/model/strings.h"
 #include "zel/model/utf8.h"
-#include "zel/shell/current_settings.h"
 
 namespace zel {
 
@@ -451,57 +447,16 @@ std::string titleOf(const std::string& path) {
     return name;
 }
 
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-// The bytes of a file, in memory that is not cleared first: the read fills it anyway.
-struct FileBytes {
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0;
-    std::string_view view() const { return {data.get(), size}; }
-};
-
-FileBytes readFile(const std::string& path) {
-    const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    struct stat st {};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || S_ISDIR(st.st_mode))
+// The bytes of the file; throws the reason when they cannot be had whole.
+FileBytes readModelBytes(const std::string& path) {
+    std::optional<FileBytes> bytes =
+        readWholeFile(path, ReadLimit{MAX_MODEL_FILE_SIZE, MAX_MODEL_FILE_SIZE});
+    if (!bytes || bytes->end == FileBytes::End::FAILED)
         fail(_("could not read the file"));
-    const auto tooLarge = [] {
+    if (bytes->end == FileBytes::End::CUT)
         fail(wxString::Format(_("the file is larger than %u MiB"),
                               static_cast<unsigned>(MAX_MODEL_FILE_SIZE >> 20)));
-    };
-    if (S_ISREG(st.st_mode) && static_cast<std::uint64_t>(st.st_size) > MAX_MODEL_FILE_SIZE)
-        tooLarge();
-    // One more byte than the size, so that the end of the file is seen without growing.
-    std::size_t capacity = S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 1 << 16;
-    FileBytes bytes{std::make_unique_for_overwrite<char[]>(capacity)};
-    for (;;) {
-        if (bytes.size == capacity) {
-            if (bytes.size > MAX_MODEL_FILE_SIZE)
-                tooLarge();
-            capacity *= 2;
-            auto bigger = std::make_unique_for_overwrite<char[]>(capacity);
-            std::memcpy(bigger.get(), bytes.data.get(), bytes.size);
-            bytes.data = std::move(bigger);
-        }
-        const ssize_t n = ::read(file.fd, bytes.data.get() + bytes.size, capacity - bytes.size);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            fail(_("could not read the file"));
-        }
-        if (n == 0)
-            break;
-        bytes.size += static_cast<std::size_t>(n);
-    }
-    if (bytes.size > MAX_MODEL_FILE_SIZE)
-        tooLarge();
-    return bytes;
+    return std::move(*bytes);
 }
 
 } // namespace
@@ -564,7 +519,7 @@ ModelFileContent parseModelFile(std::string_view text) {
 
 std::optional<DocumentRecord> loadModel(const std::string& path) {
     try {
-        ModelFileContent content = parseModelFile(readFile(path).view());
+        ModelFileContent content = parseModelFile(readModelBytes(path).view());
         return DocumentRecord{makeMeshDocument(titleOf(path), path, _("Open model"), content.model),
                               content.camera, content.windowRect};
     } catch (const std::exception& e) {

@@ -9,10 +9,10 @@
 #include <json/value.h>
 #include <wx/string.h>
 
-#include "zel/display/camera.h"
+#include "zel/model/camera.h"
 #include "zel/model/editor_mesh.h"
 #include "zel/model/mesh_document.h"
-#include "zel/shell/settings.h"
+#include "zel/model/window_rect.h"
 
 namespace zel {
 

@@ -7,26 +7,22 @@
 #include <wx/dcbuffer.h>
 #include <wx/utils.h>
 
+#include "zel/display/gui/canvas_owner.h"
+#include "zel/display/gui/colour.h"
 #include "zel/display/gui/draw_ctx.h"
-#include "zel/editing/gui/action.h"
-#include "zel/shell/current_settings.h"
-#include "zel/shell/gui/mesh_view.h"
+#include "zel/model/settings.h"
 
 namespace zel {
 
 namespace {
 // Radians per pixel of a middle-button drag.
 constexpr double turnPerPixel = 0.01;
-
-wxColour toWxColour(Color c) {
-    return wxColour(c.r, c.g, c.b);
-}
 } // namespace
 
-Canvas::Canvas(MeshView* view)
-    : wxWindow(view, wxID_ANY, wxDefaultPosition, wxSize(400, 300),
+Canvas::Canvas(wxWindow* parent, CanvasOwner* owner)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxSize(400, 300),
                wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE, "panel"),
-      view_(view) {
+      owner_(owner) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) { onPaint(); });
     Bind(wxEVT_MOTION, &Canvas::onMotion, this);
@@ -47,27 +43,24 @@ Canvas::Canvas(MeshView* view)
     Bind(wxEVT_RIGHT_DOWN, takeFocus);
     Bind(wxEVT_LEFT_DOWN, [this, takeFocus](wxMouseEvent& e) {
         takeFocus(e);
-        view_->onCanvasClick(getProject(), static_cast<float>(e.GetX()),
-                             static_cast<float>(e.GetY()), e.ControlDown());
+        owner_->onCanvasClick(getProject(), static_cast<float>(e.GetX()),
+                              static_cast<float>(e.GetY()), e.ControlDown());
     });
     Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& e) {
-        if (view_->animationShown())
-            return;
-        if (const auto action = view_->currentAction())
-            action->onDoubleClick(getProject(), static_cast<float>(e.GetX()),
-                                  static_cast<float>(e.GetY()), e.ControlDown());
+        owner_->onCanvasDoubleClick(getProject(), static_cast<float>(e.GetX()),
+                                    static_cast<float>(e.GetY()), e.ControlDown());
     });
 }
 
 void Canvas::draw(wxDC& dc, bool niceAllowed) {
-    const auto ctx =
-        makeDrawCtx(dc, niceAllowed, camera_, view_->shownModel(), view_->flags(), GetClientSize());
+    const auto ctx = makeDrawCtx(dc, niceAllowed, camera_, owner_->shownModel(), owner_->flags(),
+                                 GetClientSize());
     if (ctx)
-        view_->draw(*ctx);
+        owner_->draw(*ctx);
 }
 
 Project Canvas::getProject() const {
-    const EditorMesh mesh = view_->shownModel();
+    const EditorMesh mesh = owner_->shownModel();
     const wxSize size = GetClientSize();
     Project p;
     p.matrix = computeViewMatrix(camera_, mesh);
@@ -75,7 +68,7 @@ Project Canvas::getProject() const {
     p.height = static_cast<float>(size.y);
     p.camera = camera_;
     p.settings = *currentSettings();
-    p.flags = view_->flags();
+    p.flags = owner_->flags();
     return p;
 }
 
@@ -107,7 +100,7 @@ void Canvas::onSize(wxSizeEvent& e) {
     // laid out later, and tiling gives a model a part of the frame it was fitted to.
     if (fitted_) {
         const wxSize size = GetClientSize();
-        camera_ = zel::autoscale(camera_, view_->shownModel(), size.x, size.y);
+        camera_ = zel::autoscale(camera_, owner_->shownModel(), size.x, size.y);
     }
 }
 
@@ -138,7 +131,7 @@ void Canvas::updateToolTip() {
 }
 
 void Canvas::showToolTipAt(int x, int y) {
-    const auto text = view_->hoverText(getProject(), static_cast<float>(x), static_cast<float>(y));
+    const auto text = owner_->hoverText(getProject(), static_cast<float>(x), static_cast<float>(y));
     if (!text)
         hideToolTip();
     else if (GetToolTipText() != *text)

@@ -2,21 +2,22 @@
 
 #include <wx/window.h>
 
-#include "zel/display/camera.h"
 #include "zel/display/project.h"
+#include "zel/model/camera.h"
 
 class wxDC;
 
 namespace zel {
 
-class MeshView;
+class CanvasOwner;
 
 // The 3D view inside a model window. It holds the window's camera, paints the model through a
 // drawing context and turns the mouse into camera moves: the middle button turns, the right one
-// pans and the wheel zooms about the centre. Clicks go to the model window.
+// pans and the wheel zooms about the centre. What is drawn, and what a click does, is the owner's.
 class Canvas : public wxWindow {
 public:
-    explicit Canvas(MeshView* view);
+    // The owner outlives the canvas (it is usually the parent window itself).
+    Canvas(wxWindow* parent, CanvasOwner* owner);
 
     // Draws the scene on any DC: the paint handler allows the anti-aliased context, screenshots
     // do not.
@@ -46,7 +47,7 @@ private:
     void showToolTipAt(int x, int y);
     void hideToolTip();
 
-    MeshView* view_;
+    CanvasOwner* owner_;
     int lastX_ = 0;
     int lastY_ = 0;
     bool leftDown_ = false;

@@ -7,7 +7,7 @@
 
 #include "zel/display/gui/fast_draw_ctx.h"
 #include "zel/display/gui/nice_draw_ctx.h"
-#include "zel/shell/current_settings.h"
+#include "zel/model/settings.h"
 
 namespace zel {
 

@@ -8,6 +8,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "zel/display/gui/colour.h"
 #include "zel/display/line_spans.h"
 #include "zel/display/screen_clip.h"
 
@@ -28,10 +29,6 @@ constexpr std::size_t STAMP_MAX_COUNT = 64;
 // Toward zero, as the integer DC calls expect.
 int truncated(double v) {
     return static_cast<int>(v);
-}
-
-wxColour colourOf(Color c) {
-    return wxColour(c.r, c.g, c.b);
 }
 
 bool visiblePen(const wxPen& pen) {
@@ -126,7 +123,7 @@ void FastDrawCtx::setPen(Color c) {
 void FastDrawCtx::setPen(Color c, int width) {
     const PenKey key{c, width};
     if (penKey_ != key) {
-        pen_ = wxPen(colourOf(c), width, wxPENSTYLE_SOLID);
+        pen_ = wxPen(toWxColour(c), width, wxPENSTYLE_SOLID);
         // Square ends: round caps cost the rasteriser a third more per line and change at most
         // a pixel at the ends, which markers cover anyway.
         pen_.SetCap(wxCAP_BUTT);
@@ -143,7 +140,7 @@ void FastDrawCtx::clearPen() {
 
 void FastDrawCtx::setBrush(Color c) {
     if (brushKey_ != c) {
-        brush_ = wxBrush(colourOf(c), wxBRUSHSTYLE_SOLID);
+        brush_ = wxBrush(toWxColour(c), wxBRUSHSTYLE_SOLID);
         brushKey_ = c;
     }
     selectBrush(brush_);
@@ -154,7 +151,7 @@ void FastDrawCtx::clearBrush() {
 }
 
 void FastDrawCtx::setTextColor(Color c) {
-    const wxColour colour = colourOf(c);
+    const wxColour colour = toWxColour(c);
     if (dc_->GetTextForeground() != colour)
         dc_->SetTextForeground(colour);
     if (!(dc_->GetFont() == labelFont))
@@ -165,7 +162,7 @@ void FastDrawCtx::setTextColor(Color c) {
 
 void FastDrawCtx::setScaledFont(Color c, double factor) {
     labelFontSelected_ = false;
-    dc_->SetTextForeground(colourOf(c));
+    dc_->SetTextForeground(toWxColour(c));
     dc_->SetFont(labelFont.Scaled(static_cast<float>(factor)));
 }
 

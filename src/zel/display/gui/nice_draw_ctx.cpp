@@ -2,16 +2,11 @@
 
 #include <wx/dcmemory.h>
 
+#include "zel/display/gui/colour.h"
 #include "zel/display/gui/fast_draw_ctx.h"
 #include "zel/display/screen_clip.h"
 
 namespace zel {
-
-namespace {
-wxColour opaque(Color c) {
-    return wxColour(c.r, c.g, c.b, wxALPHA_OPAQUE);
-}
-} // namespace
 
 NiceDrawCtx::NiceDrawCtx(Project project, wxFont labelFont, std::shared_ptr<wxGraphicsContext> gc)
     : DrawCtx(std::move(project), std::move(labelFont)), gc_(std::move(gc)) {}
@@ -24,7 +19,7 @@ void NiceDrawCtx::setPen(Color c, int width) {
     const PenKey key{c, width};
     if (pen_ == key)
         return;
-    gc_->SetPen(wxPen(opaque(c), width, wxPENSTYLE_SOLID));
+    gc_->SetPen(wxPen(toWxColour(c), width, wxPENSTYLE_SOLID));
     pen_ = key;
     penCleared_ = false;
 }
@@ -40,7 +35,7 @@ void NiceDrawCtx::clearPen() {
 void NiceDrawCtx::setBrush(Color c) {
     if (brush_ == c)
         return;
-    gc_->SetBrush(wxBrush(opaque(c), wxBRUSHSTYLE_SOLID));
+    gc_->SetBrush(wxBrush(toWxColour(c), wxBRUSHSTYLE_SOLID));
     brush_ = c;
     brushCleared_ = false;
 }
@@ -54,7 +49,7 @@ void NiceDrawCtx::clearBrush() {
 }
 
 void NiceDrawCtx::selectFont(const wxFont& font, Color c) {
-    gc_->SetFont(font, opaque(c));
+    gc_->SetFont(font, toWxColour(c));
     font_ = font;
     textColor_ = c;
 }
@@ -140,11 +135,11 @@ std::vector<float> NiceDrawCtx::partialTextExtents(const wxString& text) {
     const wxFont previous = font_;
     const std::optional<Color> previousColor = textColor_;
     if (!(font_.IsOk() && font_ == labelFont))
-        gc_->SetFont(labelFont, opaque(textColor_.value_or(Color{})));
+        gc_->SetFont(labelFont, toWxColour(textColor_.value_or(Color{})));
     wxArrayDouble widths;
     gc_->GetPartialTextExtents(text, widths);
     if (previous.IsOk() && !(previous == labelFont))
-        gc_->SetFont(previous, opaque(previousColor.value_or(Color{})));
+        gc_->SetFont(previous, toWxColour(previousColor.value_or(Color{})));
     return std::vector<float>(widths.begin(), widths.end());
 }
 

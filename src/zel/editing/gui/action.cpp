@@ -3,7 +3,7 @@
 #include <wx/debug.h>
 
 #include "zel/display/gui/scene.h"
-#include "zel/shell/gui/mesh_view.h"
+#include "zel/editing/gui/action_host.h"
 
 namespace zel {
 
@@ -20,25 +20,25 @@ void Action::initialize() {
 void Action::accept() {
     wxCHECK_RET(state_ == State::ACTIVE || state_ == State::UNCONFIRMED,
                 "Only active or unconfirmed action can be accepted");
-    // The state changes first: the view deinitialises the action from inside the callback.
+    // The state changes first: the host deinitialises the action from inside the callback.
     state_ = State::ACCEPTED;
-    view_->actionAccepted(this);
+    host_->actionAccepted(this);
 }
 
 void Action::reject() {
     wxCHECK_RET(state_ != State::ACCEPTED, "Accepted action was rejected");
     state_ = State::REJECTED;
-    view_->actionRejected(this);
+    host_->actionRejected(this);
 }
 
 void Action::commit() {
     wxCHECK_RET(state_ == State::ACTIVE, "Inactive action commited");
-    view_->actionCommited(this);
+    host_->actionCommitted(this);
 }
 
 void Action::change() {
     wxCHECK_RET(state_ == State::ACTIVE, "Inactive action changed");
-    view_->actionChanged(this);
+    host_->actionChanged(this);
 }
 
 void Action::deinitialize() {

@@ -9,34 +9,34 @@
 
 namespace zel {
 
+class ActionHost;
 class DrawCtx;
-class MeshView;
 
-// One change of a model in progress. The model window holds at most one; the action computes a
-// preview while the user works, and ends accepted (its result enters the history) or rejected.
-// Every step of its life is checked against its state: a step out of order is a programming error,
-// reported and not carried out.
+// One change of a model in progress. Its host (the model window) holds at most one; the action
+// computes a preview while the user works, and ends accepted (its result enters the history) or
+// rejected. Every step of its life is checked against its state: a step out of order is a
+// programming error, reported and not carried out.
 class Action : public std::enable_shared_from_this<Action> {
 public:
     enum class State { UNINITIALIZED, ACTIVE, UNCONFIRMED, REJECTED, ACCEPTED, DEINITIALIZED };
 
-    explicit Action(MeshView* view) : view_(view) {}
+    explicit Action(ActionHost* host) : host_(host) {}
     virtual ~Action();
     Action(const Action&) = delete;
     Action& operator=(const Action&) = delete;
 
     State state() const { return state_; }
-    MeshView* view() const { return view_; }
+    ActionHost* host() const { return host_; }
 
-    // The view starts the action...
+    // The host starts the action...
     void initialize();
-    // ...the action ends itself (or the view rejects it)...
+    // ...the action ends itself (or the host rejects it)...
     void accept();
     void reject();
     // ...or stores an intermediate result, or asks for a redraw of its preview...
     void commit();
     void change();
-    // ...and the view lets it go.
+    // ...and the host lets it go.
     void deinitialize();
 
     // The preview while active, the final result once accepted.
@@ -65,7 +65,7 @@ protected:
     virtual void doDeinitialize() = 0;
 
 private:
-    MeshView* view_;
+    ActionHost* host_;
     State state_ = State::UNINITIALIZED;
 };
 

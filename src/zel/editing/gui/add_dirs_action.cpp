@@ -6,16 +6,16 @@
 #include <wx/sizer.h>
 
 #include "zel/display/gui/scene.h"
+#include "zel/editing/gui/action_host.h"
 #include "zel/editing/gui/gui_input_builders.h"
 #include "zel/editing/gui/layout.h"
-#include "zel/shell/gui/app.h"
 
 namespace zel {
 
-AddDirsAction::AddDirsAction(MeshView* view, const EditorMesh& base)
-    : DialogAction(view, wxTRANSLATE("Add directions"), "add_dirs"), base_(base) {
+AddDirsAction::AddDirsAction(ActionHost* host, const EditorMesh& base)
+    : DialogAction(host, wxTRANSLATE("Add directions"), "add_dirs"), base_(base) {
     params_.targets.assign(base.selectedVertices().begin(), base.selectedVertices().end());
-    const AngleUnit unit = App::get().settings()->angleUnit;
+    const AngleUnit unit = host->settings()->angleUnit;
     params_.azim = Angle{0.0, unit};
     params_.elev = Angle{0.0, unit};
 }

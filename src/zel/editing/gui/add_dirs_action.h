@@ -13,7 +13,7 @@ namespace zel {
 // It stays open after each "Add", so several batches can go in a row, each one a history step.
 class AddDirsAction : public DialogAction {
 public:
-    AddDirsAction(MeshView* view, const EditorMesh& base);
+    AddDirsAction(ActionHost* host, const EditorMesh& base);
 
     EditorMesh result() const override;
     bool onClick(const Project& project, float x, float y, bool ctrl) override;

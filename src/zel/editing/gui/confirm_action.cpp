@@ -8,8 +8,9 @@
 
 namespace zel {
 
-ConfirmAction::ConfirmAction(MeshView* view, wxWindow* parent, const wxString& changeName, const wxString& title)
-    : Action(view), parent_(parent), changeName_(changeName), title_(title) {}
+ConfirmAction::ConfirmAction(ActionHost* host, wxWindow* parent, const wxString& changeName,
+                             const wxString& title)
+    : Action(host), parent_(parent), changeName_(changeName), title_(title) {}
 
 ConfirmAction::~ConfirmAction() { releaseDialog(); }
 

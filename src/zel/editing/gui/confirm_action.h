@@ -17,7 +17,8 @@ namespace zel {
 class ConfirmAction : public Action {
 public:
     // The change name and the title are shown as given (already translated).
-    ConfirmAction(MeshView* view, wxWindow* parent, const wxString& changeName, const wxString& title);
+    ConfirmAction(ActionHost* host, wxWindow* parent, const wxString& changeName,
+                  const wxString& title);
     ~ConfirmAction() override;
 
     wxString changeName() const override { return changeName_; }

@@ -6,16 +6,16 @@
 #include <wx/dialog.h>
 #include <wx/panel.h>
 
+#include "zel/editing/gui/action_host.h"
 #include "zel/editing/gui/layout.h"
 #include "zel/editing/gui/window_geometry.h"
-#include "zel/shell/gui/mesh_view.h"
 
 namespace zel {
 
-DialogAction::DialogAction(MeshView* view, const wxString& title, const wxString& placementKey)
-    : Action(view), changeName_(wxGetTranslation(title)), placementKey_(placementKey) {
-    dialog_ = new wxDialog(view, wxID_ANY, changeName_, wxDefaultPosition, wxDefaultSize,
-                           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog");
+DialogAction::DialogAction(ActionHost* host, const wxString& title, const wxString& placementKey)
+    : Action(host), changeName_(wxGetTranslation(title)), placementKey_(placementKey) {
+    dialog_ = new wxDialog(host->dialogParent(), wxID_ANY, changeName_, wxDefaultPosition,
+                           wxDefaultSize, wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog");
     panel_ = new wxPanel(dialog_, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
                          "panel");
 }

@@ -20,7 +20,7 @@ class DialogAction : public Action {
 public:
     // The title is a catalogue key; it names the dialog and the history entry. The dialog's
     // placement is remembered under the placement key.
-    DialogAction(MeshView* view, const wxString& title, const wxString& placementKey);
+    DialogAction(ActionHost* host, const wxString& title, const wxString& placementKey);
     ~DialogAction() override;
 
     wxString changeName() const override { return changeName_; }

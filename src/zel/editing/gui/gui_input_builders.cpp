@@ -11,6 +11,7 @@
 #include <wx/slider.h>
 #include <wx/textctrl.h>
 
+#include "zel/display/gui/colour.h"
 #include "zel/editing/gui/thickness_combo_box.h"
 #include "zel/editing/input_values.h"
 #include "zel/editing/number_format.h"
@@ -20,17 +21,15 @@ namespace zel {
 
 namespace {
 
-wxColour toColour(const Color& c) { return wxColour(c.r, c.g, c.b); }
-
 void showValidity(wxTextCtrl* text, bool valid) {
-    text->SetBackgroundColour(valid ? wxNullColour : toColour(invalidFieldBackground()));
+    text->SetBackgroundColour(valid ? wxNullColour : toWxColour(invalidFieldBackground()));
     text->Refresh();
 }
 
 void showColor(wxButton* button, const std::optional<Color>& color) {
     if (color) {
-        button->SetBackgroundColour(toColour(*color));
-        button->SetForegroundColour(toColour(contrastColor(*color)));
+        button->SetBackgroundColour(toWxColour(*color));
+        button->SetForegroundColour(toWxColour(contrastColor(*color)));
     } else {
         button->SetBackgroundColour(wxNullColour);
         button->SetForegroundColour(wxNullColour);
@@ -41,7 +40,7 @@ void showColor(wxButton* button, const std::optional<Color>& color) {
 // The toolkit's colour dialog, opened on the colour shown; nothing when the user cancels.
 std::optional<Color> askColor(wxWindow* parent, const Color& initial) {
     wxColourData data;
-    data.SetColour(toColour(initial));
+    data.SetColour(toWxColour(initial));
     wxColourDialog dialog(parent, &data);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;

@@ -13,8 +13,8 @@
 #include "zel/editing/bindings.h"
 #include "zel/model/amplitude.h"
 #include "zel/model/editor_mesh.h"
+#include "zel/model/settings.h"
 #include "zel/model/units.h"
-#include "zel/shell/settings.h"
 
 class wxButton;
 class wxCheckBox;

@@ -10,8 +10,8 @@ namespace zel {
 class InstantAction : public Action {
 public:
     // The change name is shown as given (already translated).
-    InstantAction(MeshView* view, const wxString& changeName, const EditorMesh& base)
-        : Action(view), changeName_(changeName), base_(base) {}
+    InstantAction(ActionHost* host, const wxString& changeName, const EditorMesh& base)
+        : Action(host), changeName_(changeName), base_(base) {}
 
     wxString changeName() const override { return changeName_; }
 

@@ -2,14 +2,15 @@
 
 #include <wx/intl.h>
 
-#include "zel/shell/gui/mesh_view.h"
+#include "zel/editing/gui/action_host.h"
 
 namespace zel {
 
-RemoveAction::RemoveAction(MeshView* view, const wxString& changeName, const EditorMesh& base,
+RemoveAction::RemoveAction(ActionHost* host, const wxString& changeName, const EditorMesh& base,
                            std::shared_ptr<const RemovalRule> rule)
-    : ConfirmAction(view, view, wxGetTranslation(changeName), _("Confirm deletion")), base_(base),
-      rule_(std::move(rule)) {}
+    : ConfirmAction(host, host->dialogParent(), wxGetTranslation(changeName),
+                    _("Confirm deletion")),
+      base_(base), rule_(std::move(rule)) {}
 
 DeletionSummary RemoveAction::deletionSummary() const { return zel::deletionSummary(base_, *rule_); }
 
@@ -22,17 +23,20 @@ std::optional<wxString> RemoveAction::question() const {
 
 EditorMesh RemoveAction::result() const { return applyRemoval(base_, *rule_); }
 
-RemoveVerticesAction::RemoveVerticesAction(MeshView* view, const EditorMesh& base)
-    : RemoveAction(view, wxTRANSLATE("Delete points"), base, std::make_shared<VertexRemoval>(base)) {}
+RemoveVerticesAction::RemoveVerticesAction(ActionHost* host, const EditorMesh& base)
+    : RemoveAction(host, wxTRANSLATE("Delete points"), base,
+                   std::make_shared<VertexRemoval>(base)) {}
 
-RemoveEdgesAction::RemoveEdgesAction(MeshView* view, const EditorMesh& base)
-    : RemoveAction(view, wxTRANSLATE("Delete lines"), base, std::make_shared<EdgeRemoval>(base)) {}
+RemoveEdgesAction::RemoveEdgesAction(ActionHost* host, const EditorMesh& base)
+    : RemoveAction(host, wxTRANSLATE("Delete lines"), base, std::make_shared<EdgeRemoval>(base)) {}
 
-RemoveDirsAction::RemoveDirsAction(MeshView* view, const EditorMesh& base)
-    : RemoveAction(view, wxTRANSLATE("Delete directions"), base, std::make_shared<DirRemoval>(base)) {}
+RemoveDirsAction::RemoveDirsAction(ActionHost* host, const EditorMesh& base)
+    : RemoveAction(host, wxTRANSLATE("Delete directions"), base,
+                   std::make_shared<DirRemoval>(base)) {}
 
-RemoveAnimFreqsAction::RemoveAnimFreqsAction(MeshView* view, const EditorMesh& base, std::set<unsigned> ids)
-    : RemoveAction(view, wxTRANSLATE("Delete animation frequencies"), base,
+RemoveAnimFreqsAction::RemoveAnimFreqsAction(ActionHost* host, const EditorMesh& base,
+                                             std::set<unsigned> ids)
+    : RemoveAction(host, wxTRANSLATE("Delete animation frequencies"), base,
                    std::make_shared<AnimFreqRemoval>(std::move(ids))) {}
 
 } // namespace zel

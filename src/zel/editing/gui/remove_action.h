@@ -13,7 +13,7 @@ namespace zel {
 class RemoveAction : public ConfirmAction {
 public:
     // The change name is a catalogue key.
-    RemoveAction(MeshView* view, const wxString& changeName, const EditorMesh& base,
+    RemoveAction(ActionHost* host, const wxString& changeName, const EditorMesh& base,
                  std::shared_ptr<const RemovalRule> rule);
 
     EditorMesh result() const override;
@@ -30,25 +30,25 @@ private:
 // The selected points with their lines and directions.
 class RemoveVerticesAction : public RemoveAction {
 public:
-    RemoveVerticesAction(MeshView* view, const EditorMesh& base);
+    RemoveVerticesAction(ActionHost* host, const EditorMesh& base);
 };
 
 // Lines with both ends selected.
 class RemoveEdgesAction : public RemoveAction {
 public:
-    RemoveEdgesAction(MeshView* view, const EditorMesh& base);
+    RemoveEdgesAction(ActionHost* host, const EditorMesh& base);
 };
 
 // The selected directions, with their phasors.
 class RemoveDirsAction : public RemoveAction {
 public:
-    RemoveDirsAction(MeshView* view, const EditorMesh& base);
+    RemoveDirsAction(ActionHost* host, const EditorMesh& base);
 };
 
 // Animation frequencies by id, with their phasors.
 class RemoveAnimFreqsAction : public RemoveAction {
 public:
-    RemoveAnimFreqsAction(MeshView* view, const EditorMesh& base, std::set<unsigned> ids);
+    RemoveAnimFreqsAction(ActionHost* host, const EditorMesh& base, std::set<unsigned> ids);
 };
 
 } // namespace zel

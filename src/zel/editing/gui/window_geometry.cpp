@@ -1,5 +1,6 @@
 #include "zel/editing/gui/window_geometry.h"
 
+#include <map>
 #include <vector>
 
 #include <wx/display.h>
@@ -7,7 +8,7 @@
 #include <wx/toplevel.h>
 
 #include "zel/editing/window_placement.h"
-#include "zel/shell/gui/app.h"
+#include "zel/model/settings.h"
 
 namespace zel {
 
@@ -28,10 +29,16 @@ void applyPlacement(wxTopLevelWindow* window, const WindowRect& stored) {
     window->Maximize(stored.maximized);
 }
 
+// The widths of the table columns, for the run of the program (they are not stored).
+std::map<wxString, std::vector<int>>& columnWidths() {
+    static std::map<wxString, std::vector<int>> widths;
+    return widths;
+}
+
 void storePlacement(const wxString& key, wxTopLevelWindow* window) {
-    App& app = App::get();
-    Settings s = *app.settings();
-    WindowRect& r = s.windowRects[key];
+    const SettingsPtr settings = currentSettings();
+    const auto it = settings->windowRects.find(key);
+    WindowRect r = it == settings->windowRects.end() ? WindowRect{} : it->second;
     // The normal rectangle is what comes back when the window is restored; while maximised the
     // toolkit reports the maximised one, so the last normal one is kept.
     if (window->IsMaximized()) {
@@ -45,13 +52,14 @@ void storePlacement(const wxString& key, wxTopLevelWindow* window) {
             return;
         r = normal;
     }
-    app.replaceSettings(s);
+    updateSettings([&key, &r](Settings& s) { s.windowRects[key] = r; }, SettingsChange::QUIET);
 }
 } // namespace
 
 void rememberWindowGeometry(const wxString& key, wxTopLevelWindow* window) {
-    if (const auto stored = App::get().windowRect(key))
-        applyPlacement(window, *stored);
+    const SettingsPtr settings = currentSettings();
+    if (const auto it = settings->windowRects.find(key); it != settings->windowRects.end())
+        applyPlacement(window, it->second);
     const auto store = [key, window](wxEvent& e) {
         e.Skip();
         storePlacement(key, window);
@@ -62,17 +70,18 @@ void rememberWindowGeometry(const wxString& key, wxTopLevelWindow* window) {
 }
 
 void rememberColumnWidths(const wxString& key, wxGrid* grid) {
-    if (const auto widths = App::get().columnWidths(key)) {
-        const int n = std::min<int>(static_cast<int>(widths->size()), grid->GetNumberCols());
+    if (const auto it = columnWidths().find(key); it != columnWidths().end()) {
+        const std::vector<int>& widths = it->second;
+        const int n = std::min<int>(static_cast<int>(widths.size()), grid->GetNumberCols());
         for (int i = 0; i < n; ++i)
-            grid->SetColSize(i, (*widths)[static_cast<std::size_t>(i)]);
+            grid->SetColSize(i, widths[static_cast<std::size_t>(i)]);
     }
     grid->Bind(wxEVT_GRID_COL_SIZE, [key, grid](wxGridSizeEvent& e) {
         e.Skip();
         std::vector<int> widths;
         for (int i = 0; i < grid->GetNumberCols(); ++i)
             widths.push_back(grid->GetColSize(i));
-        App::get().setColumnWidths(key, std::move(widths));
+        columnWidths()[key] = std::move(widths);
     });
 }
 

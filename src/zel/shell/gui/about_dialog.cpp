@@ -2,7 +2,7 @@
 
 #include <wx/dcbuffer.h>
 
-#include "zel/shell/current_settings.h"
+#include "zel/model/settings.h"
 #include "zel/shell/gui/resource_bitmaps.h"
 
 namespace zel {

@@ -19,8 +19,20 @@ namespace {
 wxString executableDir() { return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(); }
 } // namespace
 
-App::App() = default;
-App::~App() { setSettingsProvider(nullptr); }
+App::App() {
+    // The whole program reads and changes the settings through the core's accessors.
+    setSettingsProvider([this] { return settings_; });
+    setSettingsReceiver([this](const Settings& s, SettingsChange how) {
+        if (how == SettingsChange::QUIET)
+            replaceSettings(s);
+        else
+            setSettings(s);
+    });
+}
+App::~App() {
+    setSettingsProvider(nullptr);
+    setSettingsReceiver(nullptr);
+}
 
 App& App::get() {
     auto* app = dynamic_cast<App*>(wxApp::GetInstance());
@@ -39,10 +51,10 @@ void App::setSettings(const Settings& s) {
 void App::replaceSettings(const Settings& s) { settings_ = std::make_shared<const Settings>(s); }
 
 void App::addRecentFile(const wxString& path) {
-    Settings s = *settings_;
-    std::erase(s.recentFiles, path);
-    s.recentFiles.insert(s.recentFiles.begin(), path);
-    setSettings(s);
+    updateSettings([&path](Settings& s) {
+        std::erase(s.recentFiles, path);
+        s.recentFiles.insert(s.recentFiles.begin(), path);
+    });
     if (mainFrame_)
         mainFrame_->rebuildFileMenu();
 }
@@ -52,17 +64,6 @@ std::optional<WindowRect> App::windowRect(const wxString& key) const {
     if (it == settings_->windowRects.end())
         return std::nullopt;
     return it->second;
-}
-
-std::optional<std::vector<int>> App::columnWidths(const wxString& key) const {
-    auto it = columnWidths_.find(key);
-    if (it == columnWidths_.end())
-        return std::nullopt;
-    return it->second;
-}
-
-void App::setColumnWidths(const wxString& key, std::vector<int> widths) {
-    columnWidths_[key] = std::move(widths);
 }
 
 bool App::OnInit() {
@@ -137,7 +138,6 @@ void App::openConfig(const wxString& localPath, const wxString& globalPath) {
         style |= wxCONFIG_USE_GLOBAL_FILE;
     config_ = std::make_shared<wxFileConfig>("zel", "korvo", localPath, globalPath, style, wxConvAuto());
     settings_ = std::make_shared<const Settings>(readSettings(*config_));
-    setSettingsProvider([this] { return settings_; });
 }
 
 void App::setUpLanguage() {

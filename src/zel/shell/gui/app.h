@@ -9,7 +9,7 @@
 #include <wx/intl.h>
 #include <wx/string.h>
 
-#include "zel/shell/current_settings.h"
+#include "zel/model/settings.h"
 #include "zel/shell/settings.h"
 
 class wxFileConfig;
@@ -20,8 +20,9 @@ namespace zel {
 class MainFrame;
 
 // The application object: owner of the configuration, the current settings and the main frame.
-// Every part of the program reads the settings through App::get().settings() and changes them
-// through setSettings(), which replaces the record whole.
+// It connects itself to the core's currentSettings() and updateSettings(), through which every
+// part of the program reads the settings and changes them; setSettings() replaces the record
+// whole.
 class App : public wxApp {
 public:
     App();
@@ -39,8 +40,6 @@ public:
     void addRecentFile(const wxString& path);
     std::optional<WindowRect> windowRect(const wxString& key) const;
     const std::vector<wxString>& languages() const { return languages_; }
-    std::optional<std::vector<int>> columnWidths(const wxString& key) const;
-    void setColumnWidths(const wxString& key, std::vector<int> widths);
     MainFrame* mainFrame() const { return mainFrame_; }
     wxFileConfig* config() const { return config_.get(); }
     const std::vector<wxString>& commandLineFiles() const { return commandLineFiles_; }
@@ -83,7 +82,6 @@ protected:
     SettingsPtr settings_ = std::make_shared<const Settings>();
     std::vector<wxString> languages_{"en"};
     std::unique_ptr<wxLocale> locale_;
-    std::map<wxString, std::vector<int>> columnWidths_;
     MainFrame* mainFrame_ = nullptr;
     std::vector<wxString> commandLineFiles_;
     // Set when the command line ends the program before it starts.

@@ -233,9 +233,7 @@ void MainFrame::openModel() {
                                   wxFD_OPEN | wxFD_FILE_MUST_EXIST});
     if (!path)
         return;
-    Settings s = *settings;
-    s.lastOpenDir = wxFileName(*path).GetPath();
-    App::get().setSettings(s);
+    updateSettings([&path](Settings& s) { s.lastOpenDir = wxFileName(*path).GetPath(); });
     openFile(*path);
 }
 
@@ -317,9 +315,7 @@ void MainFrame::exportSettings() {
     writeSettings(config, *App::get().settings());
     wxMemoryOutputStream text;
     config.Save(text);
-    const auto* bytes = static_cast<const char*>(text.GetOutputStreamBuffer()->GetBufferStart());
-    if (const auto failure = writeFileAtomically(
-            toUtf8(*path), std::string_view(bytes, static_cast<std::size_t>(text.GetLength())))) {
+    if (const auto failure = writeFileAtomically(toUtf8(*path), text)) {
         wxLogError(_("Could not write the settings to %s."), *path);
         wxLogError("%s", *failure);
     }

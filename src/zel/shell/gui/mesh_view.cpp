@@ -12,6 +12,7 @@
 #include <wx/toolbar.h>
 
 #include "zel/display/gui/canvas.h"
+#include "zel/display/gui/colour.h"
 #include "zel/display/gui/draw_ctx.h"
 #include "zel/display/gui/scene.h"
 #include "zel/editing/gui/action.h"
@@ -54,17 +55,13 @@ const FlagControls* flagControlsFor(int id) {
 }
 
 const wxSize toolSize(24, 24);
-
-wxColour toWxColour(Color c) {
-    return wxColour(c.r, c.g, c.b);
-}
 } // namespace
 
 MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     : wxAuiMDIChildFrame(mainFrame, wxID_ANY, toWx(document.name), wxDefaultPosition, wxDefaultSize,
                          wxDEFAULT_FRAME_STYLE, "frame"),
       mainFrame_(mainFrame), document_(std::move(document)), blinkTimer_(this), toolBarTimer_(this) {
-    canvas_ = new Canvas(this);
+    canvas_ = new Canvas(this, this);
     buildToolBar();
     // A child frame of the tabbed frame has no toolbar of its own, so the toolbar sits above
     // the canvas in the window's sizer.
@@ -103,9 +100,7 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     Bind(
         wxEVT_MENU,
         [this](wxCommandEvent& e) {
-            Settings s = *App::get().settings();
-            s.showToolbar = e.IsChecked();
-            App::get().setSettings(s);
+            updateSettings([&e](Settings& s) { s.showToolbar = e.IsChecked(); });
             showToolbar(e.IsChecked());
         },
         cmd::SHOW_TOOLBAR);
@@ -275,7 +270,7 @@ void MeshView::actionAccepted(Action* action) {
     refreshView();
 }
 
-void MeshView::actionCommited(Action* action) {
+void MeshView::actionCommitted(Action* action) {
     wxASSERT_MSG(action == currentAction_.get(), "action == this->currentAction.get()");
     if (action != currentAction_.get())
         return;
@@ -298,6 +293,14 @@ void MeshView::actionChanged(Action* action) {
     if (action != currentAction_.get())
         return;
     canvas_->Refresh();
+}
+
+SettingsPtr MeshView::settings() const {
+    return App::get().settings();
+}
+
+Project MeshView::project() const {
+    return canvas_->getProject();
 }
 
 EditorMesh MeshView::shownModel() const {
@@ -323,24 +326,22 @@ void MeshView::onCanvasClick(const Project& project, float x, float y, bool ctrl
         currentAction_->onClick(project, x, y, ctrl);
         return;
     }
-    // Clicking edits the selection of the shown model directly: no history entry, and the file
-    // is not marked modified.
-    const EditorMesh& model = document_.model;
-    NameSet vertices = ctrl ? model.selectedVertices() : NameSet{};
-    IdSet dirs = ctrl ? model.selectedDirs() : IdSet{};
-    if (const auto v = project.pickVertex(model.vertices(), x, y)) {
-        if (model.selectedVertices().contains(v->id))
-            vertices.erase(v->id);
-        else
-            vertices.insert(v->id);
-    } else if (const auto d = project.pickDir(model, x, y)) {
-        if (model.selectedDirs().contains(d->id))
-            dirs.erase(d->id);
-        else
-            dirs.insert(d->id);
-    }
-    document_.model = model.selectedVertices(std::move(vertices)).selectedDirs(std::move(dirs));
+    // A direction is looked for only where no point is.
+    std::optional<std::string> vertexId;
+    std::optional<unsigned> dirId;
+    if (const auto v = project.pickVertex(document_.model.vertices(), x, y))
+        vertexId = v->id;
+    else if (const auto d = project.pickDir(document_.model, x, y))
+        dirId = d->id;
+    document_ = selectByClick(std::move(document_), vertexId, dirId, ctrl);
     refreshView();
+}
+
+void MeshView::onCanvasDoubleClick(const Project& project, float x, float y, bool ctrl) {
+    if (animationShown())
+        return;
+    if (const auto action = currentAction_)
+        action->onDoubleClick(project, x, y, ctrl);
 }
 
 std::optional<wxString> MeshView::hoverText(const Project& project, float x, float y) const {
@@ -359,32 +360,22 @@ std::optional<wxString> MeshView::hoverText(const Project& project, float x, flo
 void MeshView::commitState(const wxString& name, const EditorMesh& model) {
     if (model == document_.model)
         return;
-    document_.redo.clear();
-    document_.undo.push_back(document_.current);
-    document_.current = HistoryEntry{wxDateTime::Now(), name, model};
-    document_.model = model;
-    document_.modified = true;
+    document_ = commitChange(std::move(document_), name, model);
     refreshView();
 }
 
 void MeshView::undo() {
-    stepHistory(document_.undo, document_.redo);
+    stepHistory(&undoChange);
 }
 
 void MeshView::redo() {
-    stepHistory(document_.redo, document_.undo);
+    stepHistory(&redoChange);
 }
 
-void MeshView::stepHistory(std::vector<HistoryEntry>& from, std::vector<HistoryEntry>& to) {
+void MeshView::stepHistory(MeshDocument (*step)(MeshDocument)) {
     if (currentAction_)
         currentAction_->reject();
-    if (!from.empty()) {
-        to.push_back(std::move(document_.current));
-        document_.current = std::move(from.back());
-        from.pop_back();
-        document_.model = document_.current.model;
-        document_.modified = true;
-    }
+    document_ = step(std::move(document_));
     refreshView();
 }
 
@@ -462,9 +453,7 @@ bool MeshView::saveAs() {
                                                             wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
     if (!path)
         return false;
-    Settings s = *settings;
-    s.lastSaveDir = wxFileName(*path).GetPath();
-    App::get().setSettings(s);
+    updateSettings([&path](Settings& s) { s.lastSaveDir = wxFileName(*path).GetPath(); });
     return saveTo(*path);
 }
 
@@ -474,9 +463,7 @@ bool MeshView::saveTo(const wxString& path) {
     if (!saveModel(toUtf8(path), document_.model, canvas_->camera(), rect))
         return false;
     App::get().addRecentFile(path);
-    document_.modified = false;
-    document_.path = toUtf8(path);
-    document_.name = toUtf8(wxFileName(path).GetName());
+    document_ = markSaved(std::move(document_), toUtf8(path));
     refreshView();
     return true;
 }
@@ -505,16 +492,12 @@ void MeshView::takeScreenshot() {
                _("PNG files (*.png)|*.png|All files|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
     if (!path)
         return;
-    Settings s = *settings;
-    s.lastScreenshotSaveDir = wxFileName(*path).GetPath();
-    App::get().setSettings(s);
+    updateSettings([&path](Settings& s) { s.lastScreenshotSaveDir = wxFileName(*path).GetPath(); });
     // Written whole or not at all: a failed write keeps an older picture of that name.
     wxMemoryOutputStream png;
     if (!image.SaveFile(png, wxBITMAP_TYPE_PNG))
         return; // the image handler has said why
-    const auto* bytes = static_cast<const char*>(png.GetOutputStreamBuffer()->GetBufferStart());
-    if (const auto failure = writeFileAtomically(
-            toUtf8(*path), std::string_view(bytes, static_cast<std::size_t>(png.GetLength()))))
+    if (const auto failure = writeFileAtomically(toUtf8(*path), png))
         wxLogError("%s", *failure);
 }
 

@@ -9,8 +9,10 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/timer.h>
 
-#include "zel/display/camera.h"
+#include "zel/display/gui/canvas_owner.h"
 #include "zel/display/project.h"
+#include "zel/editing/gui/action_host.h"
+#include "zel/model/camera.h"
 #include "zel/model/mesh_document.h"
 
 class wxToolBar;
@@ -24,8 +26,10 @@ class DrawCtx;
 class MainFrame;
 
 // The window of one model inside the main frame: the model's document with its history, the 3D
-// canvas, the menus and the toolbar of the model's commands, and the one action in progress.
-class MeshView : public wxAuiMDIChildFrame {
+// canvas, the menus and the toolbar of the model's commands, and the one action in progress. It
+// owns the canvas and hosts the actions; the document's history rules are the functions beside
+// MeshDocument, and this window only wires its events to them.
+class MeshView : public wxAuiMDIChildFrame, public CanvasOwner, public ActionHost {
 public:
     MeshView(MainFrame* mainFrame, MeshDocument document);
     ~MeshView() override;
@@ -34,22 +38,27 @@ public:
     Canvas* canvas() const { return canvas_; }
     wxToolBar* toolBar() const { return toolBar_; }
     wxMenu* fileMenu() const { return fileMenu_; }
-    const ViewFlags& flags() const { return flags_; }
+    const ViewFlags& flags() const override { return flags_; }
 
-    // Actions (the action calls these in the order its state machine allows).
+    // ActionHost: the action calls these in the order its state machine allows.
     std::shared_ptr<Action> currentAction() const { return currentAction_; }
-    void startAction(std::shared_ptr<Action> action);
-    void actionAccepted(Action* action);
-    void actionCommited(Action* action);
-    void actionRejected(Action* action);
-    void actionChanged(Action* action);
+    void startAction(std::shared_ptr<Action> action) override;
+    void actionAccepted(Action* action) override;
+    void actionCommitted(Action* action) override;
+    void actionRejected(Action* action) override;
+    void actionChanged(Action* action) override;
+    SettingsPtr settings() const override;
+    wxWindow* dialogParent() override { return this; }
+    Project project() const override;
+    bool blinkPhase() const override { return blinkPhase_; }
 
-    // The canvas asks these on every paint and mouse event.
+    // CanvasOwner: the canvas asks these on every paint and mouse event.
     // The preview of the current action, else the document's model.
-    EditorMesh shownModel() const;
-    void draw(DrawCtx& ctx);
-    void onCanvasClick(const Project& project, float x, float y, bool ctrl);
-    std::optional<wxString> hoverText(const Project& project, float x, float y) const;
+    EditorMesh shownModel() const override;
+    void draw(DrawCtx& ctx) override;
+    void onCanvasClick(const Project& project, float x, float y, bool ctrl) override;
+    void onCanvasDoubleClick(const Project& project, float x, float y, bool ctrl) override;
+    std::optional<wxString> hoverText(const Project& project, float x, float y) const override;
     // The animation window takes over the canvas while it is shown.
     bool animationShown() const { return false; }
 
@@ -85,9 +94,8 @@ private:
     void buildToolBar();
     void keepToolBarOverflowReachable();
     void enableCommand(int id, bool enable);
-    // Undo and redo: the current entry goes to one list and the last entry of the other becomes
-    // the current one.
-    void stepHistory(std::vector<HistoryEntry>& from, std::vector<HistoryEntry>& to);
+    // Undo and redo: a running action is rejected first.
+    void stepHistory(MeshDocument (*step)(MeshDocument));
     void onBlink();
     void onClose(wxCloseEvent& e);
     void leave();
