@@ -1,7 +1,9 @@
 #include <cmath>
 #include <numbers>
 
+#include <wx/stopwatch.h>
 #include <wx/tooltip.h>
+#include <wx/uiaction.h>
 
 #include "shell/frame_fixture.h"
 #include "zel/display/gui/canvas.h"
@@ -150,4 +152,67 @@ TEST_F(CanvasTest, TheFitFollowsTheSizeOfTheCanvasUntilTheCameraIsMovedOrSet) {
     pump();
     EXPECT_EQ(v->canvas()->camera(), fitFor(v, afterZoom));
     EXPECT_TRUE(fitsItsCanvas(v));
+}
+
+namespace {
+// Runs events until done() holds or a few seconds have passed; the result is done().
+template <class Done> bool waitFor(Done done) {
+    for (wxStopWatch w; w.Time() < 5000;) {
+        wxYield();
+        if (done())
+            return true;
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+wxString toolTipOf(const Canvas* c) { return c->GetToolTip() ? c->GetToolTipText() : wxString("<none>"); }
+} // namespace
+
+TEST_F(CanvasTest, TheTooltipFollowsTheModelTheCameraAndTheTabUnderAPointerThatStaysPut) {
+    MeshView* v = view(0);
+    const Vertex& first = v->document().model.vertices()[0];
+    const glm::vec2 at = canvas->getProject().project(vertexPosition(first));
+    const wxString tip = "Point 1: (1 1 0) [m]";
+    wxUIActionSimulator sim;
+    sim.MouseMove(canvas->ClientToScreen(wxPoint(static_cast<int>(at.x), static_cast<int>(at.y))));
+    ASSERT_TRUE(waitFor([&] { return toolTipOf(canvas) == tip; })) << toolTipOf(canvas);
+
+    // The point goes (the confirmation already shows the model without it), and comes back.
+    v->onCanvasClick(canvas->getProject(), at.x, at.y, false);
+    command(cmd::DELETE_VERTICES);
+    ASSERT_NE(v->currentAction(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return toolTipOf(canvas) == "<none>"; })) << toolTipOf(canvas);
+    v->currentAction()->accept();
+    ASSERT_EQ(v->document().model.vertices().size(), 3u);
+    EXPECT_TRUE(waitFor([&] { return toolTipOf(canvas) == "<none>"; })) << toolTipOf(canvas);
+    command(wxID_UNDO);
+    EXPECT_TRUE(waitFor([&] { return toolTipOf(canvas) == tip; })) << toolTipOf(canvas);
+
+    // The camera moves the point away from the pointer, and back.
+    const Camera camera = canvas->camera();
+    wheel(canvas, 600);
+    EXPECT_TRUE(waitFor([&] { return toolTipOf(canvas) == "<none>"; })) << toolTipOf(canvas);
+    canvas->setCamera(camera);
+    EXPECT_TRUE(waitFor([&] { return toolTipOf(canvas) == tip; })) << toolTipOf(canvas);
+
+    // Another tab in front: this canvas is off the screen, the new one names its own point.
+    EditorMesh other = v->document().model;
+    VertexList vs = other.vertices();
+    vs[0].id = "X";
+    command(wxID_NEW);
+    MeshView* second = view(1);
+    second->commitState("Rename", second->document().model.vertices(vs));
+    second->canvas()->setCamera(camera);
+    EXPECT_TRUE(waitFor([&] { return toolTipOf(canvas) == "<none>"; })) << toolTipOf(canvas);
+    EXPECT_TRUE(waitFor([&] { return toolTipOf(second->canvas()) == "Point X: (1 1 0) [m]"; }))
+        << toolTipOf(second->canvas());
+    // Back again: the first one's point is named anew.
+    v->Activate();
+    EXPECT_TRUE(waitFor([&] { return toolTipOf(canvas) == tip; })) << toolTipOf(canvas);
+    EXPECT_TRUE(waitFor([&] { return toolTipOf(second->canvas()) == "<none>"; }));
+
+    // The pointer leaves: nothing to name.
+    sim.MouseMove(frame->GetScreenPosition() + wxSize(frame->GetSize().x + 20, 0));
+    EXPECT_TRUE(waitFor([&] { return toolTipOf(canvas) == "<none>"; })) << toolTipOf(canvas);
 }

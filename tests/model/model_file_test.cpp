@@ -298,10 +298,12 @@ TEST(ModelFile, LoadFailuresAreLoggedAndGiveNothing) {
         fs::path path;
         std::string message;
     };
+    // Each reason follows the path of its file: several failures can share one message box.
     const Case cases[] = {
-        {dir / "missing.zel", "Could not load model:\ncould not read the file"},
-        {dir.path(), "Could not load model:\ncould not read the file"},
-        {dir / "broken.zel", "Could not load model:\n* Line 1, Column 15"},
+        {dir / "missing.zel", "Could not load model:\n" + (dir / "missing.zel").string() + ": could not read the file"},
+        {dir.path(), "Could not load model:\n" + dir.path().string() + ": could not read the file"},
+        {dir / "broken.zel", "Could not load model:\n" + (dir / "broken.zel").string() + ": * Line 1, Column 15"},
+        {dir / "n\xc3\xa1zev.zel", "Could not load model:\n" + (dir / "n\xc3\xa1zev.zel").string() + ": could not read the file"},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -88,11 +88,13 @@ TEST(ZelTool, ABadModelGivesTheLoadErrorAndStatusOne) {
     const ToolRun bad = runTool({"info", (dir / "bad.zel").string()});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out, "");
-    EXPECT_EQ(bad.err, "Could not load model:\ndirection 1: \"x7\" is not a number\n");
+    EXPECT_EQ(bad.err, "Could not load model:\n" + (dir / "bad.zel").string() +
+                           ": direction 1: \"x7\" is not a number\n");
 
     const ToolRun missing = runTool({"normalize", (dir / "missing.zel").string(), (dir / "out.zel").string()});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "Could not load model:\ncould not read the file\n");
+    EXPECT_EQ(missing.err, "Could not load model:\n" + (dir / "missing.zel").string() +
+                               ": could not read the file\n");
     EXPECT_FALSE(fs::exists(dir / "out.zel"));
 
     // A save that fails is an error too, and says why.

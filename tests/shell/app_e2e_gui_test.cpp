@@ -150,3 +150,31 @@ TEST(EndToEnd, OpensTheFilesOfTheCommandLineInOrder) {
         EXPECT_EQ(app.recentFiles(), (std::vector<wxString>{second, first}));
     }
 }
+
+TEST(EndToEnd, AnUnknownOptionGivesTheUsageAndStatusTwoAndHelpStatusZero) {
+    char pattern[] = "/tmp/zel-e2e-usage-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    env.env["XDG_CONFIG_HOME"] = pattern;
+    struct Case {
+        const char* arguments;
+        long status;
+    };
+    for (const Case& c : {Case{"--no-such-option", 2}, Case{"-q model.zel", 2}, Case{"--help", 0}}) {
+        wxArrayString out, err;
+        const long status = wxExecute(wxString("'") + ZEL_APP_PATH + "' " + c.arguments, out, err,
+                                      wxEXEC_SYNC | wxEXEC_NODISABLE, &env);
+        EXPECT_EQ(status, c.status) << c.arguments;
+        wxString text;
+        for (const auto& line : out)
+            text += line + "\n";
+        for (const auto& line : err)
+            text += line + "\n";
+        EXPECT_TRUE(text.Contains("Usage:")) << c.arguments << ": " << text;
+        EXPECT_TRUE(text.Contains("zel-file")) << c.arguments;
+    }
+    // Nothing was started, so nothing was written.
+    EXPECT_FALSE(wxFileName::FileExists(wxString(pattern) + "/zel.ini"));
+    wxFileName::Rmdir(pattern, wxPATH_RMDIR_RECURSIVE);
+}

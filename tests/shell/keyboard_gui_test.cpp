@@ -1,10 +1,13 @@
 // Keys pressed on the screen, through the X server, as a user presses them: what the toolkit does
 // with a key before any menu hears of it is part of what is tested here.
 #include <wx/aui/auibook.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include "frame_fixture.h"
 #include "zel/display/gui/canvas.h"
@@ -239,4 +242,97 @@ TEST_F(KeyboardTest, KeysGoToTheModelWhoseCanvasWasClicked) {
     ASSERT_TRUE(waitFor([&] { return frame->views().size() == 1; }));
     ASSERT_TRUE(screenshotKeyArrives());
     EXPECT_EQ(fileRequests.back().defaultFile, "screenshot Model 2.png");
+}
+
+TEST_F(KeyboardTest, EscapeAndCloseEndAddingDirectionsKeepingTheBatchesAdded) {
+    // A click on a point selects it alone; "I" starts adding directions to it.
+    const auto open = [&](const std::string& point) -> AddDirsAction* {
+        click(screenPointOf(v, point));
+        sim.Char('i');
+        if (!waitFor([&] { return v->currentAction() != nullptr; }))
+            return nullptr;
+        auto* addDirs = dynamic_cast<AddDirsAction*>(v->currentAction().get());
+        if (addDirs) {
+            waitFor([&] { return addDirs->dialog()->IsShownOnScreen(); });
+            giveKeyboardTo(addDirs->dialog());
+        }
+        return addDirs;
+    };
+    const auto button = [](AddDirsAction* a, int id) {
+        return wxDynamicCast(a->dialog()->FindWindow(id), wxButton);
+    };
+    const auto clickOn = [&](wxWindow* w) { click(w->GetScreenRect().GetPosition() + wxSize(5, 5)); };
+
+    // One batch goes in; the next is only previewed when Escape is pressed.
+    AddDirsAction* addDirs = open("1");
+    ASSERT_NE(addDirs, nullptr);
+    ASSERT_NE(button(addDirs, wxID_OK), nullptr);
+    clickOn(button(addDirs, wxID_OK));
+    ASSERT_EQ(v->document().undo.size(), 1u);
+    ASSERT_EQ(v->document().model.dirs().size(), 1u);
+    addDirs->applyPreset(AddDirsPreset::PLUS_Z);
+    ASSERT_EQ(addDirs->result().dirs().size(), 2u);
+    // The keyboard sits in a text field of the dialog.
+    auto* field = findChild<wxTextCtrl>(addDirs->dialog());
+    ASSERT_NE(field, nullptr);
+    field->SetFocus();
+    pump();
+    wxWeakRef<wxDialog> dialog = addDirs->dialog();
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(waitFor([&] { return v->currentAction() == nullptr; }));
+    pump();
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(v->document().undo.size(), 1u);
+    EXPECT_EQ(v->document().model.dirs().size(), 1u);
+
+    // "Close" beside "Add" does the same.
+    addDirs = open("2");
+    ASSERT_NE(addDirs, nullptr);
+    wxButton* close = button(addDirs, wxID_CANCEL);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetLabel(), "Close");
+    ASSERT_EQ(addDirs->result().dirs().size(), 2u);
+    dialog = addDirs->dialog();
+    clickOn(close);
+    ASSERT_TRUE(waitFor([&] { return v->currentAction() == nullptr; }));
+    pump();
+    EXPECT_FALSE(dialog);
+    EXPECT_EQ(v->document().undo.size(), 1u);
+    EXPECT_EQ(v->document().model.dirs().size(), 1u);
+}
+
+TEST_F(KeyboardTest, EveryToolIsReachableAtTheDefaultSizeAndNarrower) {
+    // The far end of the toolbar holds the overflow arrow, not a tool cut in half; the arrow's
+    // menu lists the tools that did not fit, the last tool last.
+    const auto reachLastTool = [&](int width) {
+        SCOPED_TRACE(width);
+        frame->SetSize(width, 550);
+        // The toolbar is laid out twice, each time in a frame of the screen to come.
+        for (int i = 0; i < 10; ++i) {
+            pump();
+            wxMilliSleep(50);
+        }
+        wxToolBar* tools = v->toolBar();
+        const wxRect bar = tools->GetScreenRect();
+        ASSERT_LE(bar.GetRight(), frame->GetScreenRect().GetRight());
+        const bool before = v->flags().showDirLabels;
+        click(wxPoint(bar.GetRight() - 6, bar.y + bar.height / 2));
+        // The menu comes up in a frame of the screen to come.
+        for (int i = 0; i < 5; ++i) {
+            wxMilliSleep(50);
+            pump();
+        }
+        ASSERT_EQ(v->flags().showDirLabels, before) << "a tool was cut off instead of overflowing";
+        sim.Char(WXK_UP);
+        sim.Char(WXK_RETURN);
+        EXPECT_TRUE(waitFor([&] { return v->flags().showDirLabels != before; }));
+        EXPECT_EQ(tools->GetToolState(cmd::TOOL_SHOW_DIR_LABELS), v->flags().showDirLabels);
+    };
+    // From a width where every tool fits (the test's frame) to the default size of the frame.
+    reachLastTool(750);
+    reachLastTool(450);
+    // Wide enough again, and back.
+    frame->SetSize(1000, 550);
+    pump();
+    reachLastTool(750);
 }

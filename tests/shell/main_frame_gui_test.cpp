@@ -4,6 +4,7 @@
 #include <wx/wfstream.h>
 
 #include "frame_fixture.h"
+#include "support/log_capture.h"
 #include "zel/shell/gui/about_dialog.h"
 #include "zel/shell/gui/menus.h"
 
@@ -16,6 +17,14 @@ std::vector<wxString> menuTitles(wxMenuBar* bar) {
     for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
         titles.push_back(bar->GetMenuLabel(i));
     return titles;
+}
+
+// The ids of a menu's items in order, wxID_SEPARATOR for each separator.
+std::vector<int> itemIds(const wxMenu& menu) {
+    std::vector<int> ids;
+    for (const wxMenuItem* item : menu.GetMenuItems())
+        ids.push_back(item->IsSeparator() ? int(wxID_SEPARATOR) : item->GetId());
+    return ids;
 }
 } // namespace
 
@@ -35,6 +44,31 @@ TEST_F(MainFrameTest, HasTheMainMenusWithTheirLabelsIdsAndAccelerators) {
     EXPECT_EQ(bar->FindItem(wxID_SAVE), nullptr); // only a model window saves
     // The settings dialog comes with a later version of this window.
     EXPECT_FALSE(bar->IsEnabled(cmd::SETTINGS));
+}
+
+TEST_F(MainFrameTest, TheFileMenusOfTheFrameAndOfAModelWindowHoldTheirItemsInOrder) {
+    constexpr int SEP = wxID_SEPARATOR;
+    EXPECT_EQ(itemIds(*frame->fileMenu()),
+              (std::vector<int>{wxID_NEW, wxID_OPEN, SEP, cmd::SETTINGS, cmd::IMPORT_SETTINGS,
+                                cmd::EXPORT_SETTINGS, SEP, wxID_CLOSE, wxID_EXIT}));
+    command(wxID_NEW);
+    const std::vector<int> forModel{wxID_NEW,        wxID_OPEN,          SEP,
+                                    wxID_SAVE,       wxID_SAVEAS,        cmd::SETTINGS,
+                                    cmd::IMPORT_SETTINGS, cmd::EXPORT_SETTINGS, SEP,
+                                    cmd::SCREENSHOT, wxID_CLOSE,         wxID_EXIT};
+    EXPECT_EQ(itemIds(*view(0)->fileMenu()), forModel);
+    // The recent files follow one more separator, in both.
+    const wxString a = writeModel("a.zel");
+    frame->openFile(a);
+    for (wxMenu* menu : {frame->fileMenu(), view(0)->fileMenu(), view(1)->fileMenu()}) {
+        const std::vector<int> ids = itemIds(*menu);
+        ASSERT_GE(ids.size(), 2u);
+        EXPECT_EQ(ids[ids.size() - 2], SEP);
+        EXPECT_EQ(ids.back(), int(cmd::RECENT_FIRST));
+    }
+    std::vector<int> withRecent = forModel;
+    withRecent.insert(withRecent.end(), {SEP, cmd::RECENT_FIRST});
+    EXPECT_EQ(itemIds(*view(1)->fileMenu()), withRecent);
 }
 
 TEST_F(MainFrameTest, NumbersNewModelsWithoutReusingTheNumberOfAClosedOne) {
@@ -73,13 +107,27 @@ TEST_F(MainFrameTest, OpeningAFileThatIsOpenActivatesItsWindow) {
     EXPECT_EQ(frame->activeView(), view(1));
 }
 
-TEST_F(MainFrameTest, AFileThatFailsToLoadLeavesNoWindowAndNoRecentEntry) {
+TEST_F(MainFrameTest, AFileThatFailsToLoadLeavesNoWindowAndNoRecentEntryAndIsNamed) {
     const wxString bad = dir_ + "/broken.zel";
     wxFile(bad, wxFile::write).Write("{ \"vertices\": [ ");
+    LogCapture log;
     frame->openFile(bad);
     frame->openFile(dir_ + "/missing.zel");
     EXPECT_TRUE(frame->views().empty());
     EXPECT_TRUE(App::get().settings()->recentFiles.empty());
+    // The reasons end up in one box: each names its file.
+    const auto errors = log.errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind(toUtf8("Could not load model:\n" + bad + ": * Line 1"), 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], toUtf8("Could not load model:\n" + dir_ + "/missing.zel: could not read the file"));
+
+    // A recent file that has gone since says which one it was.
+    updateSettings([this](Settings& s) { s.recentFiles = {dir_ + "/gone.zel"}; });
+    frame->rebuildFileMenu();
+    command(cmd::RECENT_FIRST);
+    EXPECT_TRUE(frame->views().empty());
+    ASSERT_EQ(log.errors().size(), 3u);
+    EXPECT_EQ(log.errors()[2], toUtf8("Could not load model:\n" + dir_ + "/gone.zel: could not read the file"));
 }
 
 TEST_F(MainFrameTest, RecentFilesMoveToTheFrontAndTheMenuShowsTen) {

@@ -28,8 +28,8 @@ namespace {
 
 [[noreturn]] void fail(const wxString& reason) { throw ModelFileError(toUtf8(reason)); }
 
-// Reasons come from our own texts (UTF-8) or from the JSON library (ASCII); anything else is
-// shown byte by byte rather than not at all.
+// Reasons come from our own texts (UTF-8) or from the JSON library (ASCII), paths from the file
+// system (UTF-8 as a rule); anything else is shown byte by byte rather than not at all.
 wxString reasonText(const char* what) {
     const std::string s = what;
     wxString text = toWx(s);
@@ -523,7 +523,10 @@ std::optional<DocumentRecord> loadModel(const std::string& path) {
         return DocumentRecord{makeMeshDocument(titleOf(path), path, _("Open model"), content.model),
                               content.camera, content.windowRect};
     } catch (const std::exception& e) {
-        wxLogError(_("Could not load model:\n%s"), reasonText(e.what()));
+        // Several files opened at once report in one box: each reason says which file it is about.
+        // TRANSLATORS: a file's path, then why it could not be loaded
+        wxLogError(_("Could not load model:\n%s"),
+                   wxString::Format(_("%s: %s"), reasonText(path.c_str()), reasonText(e.what())));
         return std::nullopt;
     }
 }

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include <wx/dcbuffer.h>
+#include <wx/utils.h>
 
 #include "zel/display/gui/canvas_owner.h"
 #include "zel/display/gui/colour.h"
@@ -27,6 +28,10 @@ Canvas::Canvas(wxWindow* parent, CanvasOwner* owner)
     Bind(wxEVT_MOTION, &Canvas::onMotion, this);
     Bind(wxEVT_SIZE, &Canvas::onSize, this);
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { zoom(e.GetWheelRotation()); });
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& e) {
+        e.Skip();
+        hideToolTip();
+    });
     // Any button takes the keyboard to the canvas, so the model window's keys act on what the
     // user just clicked.
     const auto takeFocus = [this](wxMouseEvent& e) {
@@ -100,10 +105,42 @@ void Canvas::onSize(wxSizeEvent& e) {
 }
 
 void Canvas::onPaint() {
-    wxBufferedPaintDC dc(this);
-    dc.SetBackground(wxBrush(toWxColour(currentSettings()->backgroundColor)));
-    dc.Clear();
-    draw(dc, true);
+    {
+        wxBufferedPaintDC dc(this);
+        dc.SetBackground(wxBrush(toWxColour(currentSettings()->backgroundColor)));
+        dc.Clear();
+        draw(dc, true);
+    }
+    // Whatever was repainted (another model, another camera, other settings) may have moved
+    // the point under the pointer. The tooltip is set once the toolkit has finished drawing.
+    if (!toolTipPending_) {
+        toolTipPending_ = true;
+        CallAfter([this] {
+            toolTipPending_ = false;
+            updateToolTip();
+        });
+    }
+}
+
+void Canvas::updateToolTip() {
+    const wxPoint at = ScreenToClient(wxGetMousePosition());
+    if (IsShownOnScreen() && GetClientRect().Contains(at))
+        showToolTipAt(at.x, at.y);
+    else
+        hideToolTip();
+}
+
+void Canvas::showToolTipAt(int x, int y) {
+    const auto text = owner_->hoverText(getProject(), static_cast<float>(x), static_cast<float>(y));
+    if (!text)
+        hideToolTip();
+    else if (GetToolTipText() != *text)
+        SetToolTip(*text);
+}
+
+void Canvas::hideToolTip() {
+    if (GetToolTip())
+        UnsetToolTip();
 }
 
 void Canvas::onMotion(wxMouseEvent& e) {
@@ -129,13 +166,7 @@ void Canvas::onMotion(wxMouseEvent& e) {
         Refresh();
     }
 
-    const auto text = owner_->hoverText(getProject(), static_cast<float>(x), static_cast<float>(y));
-    if (text) {
-        if (GetToolTipText() != *text)
-            SetToolTip(*text);
-    } else if (GetToolTip()) {
-        UnsetToolTip();
-    }
+    showToolTipAt(x, y);
 
     lastX_ = x;
     lastY_ = y;

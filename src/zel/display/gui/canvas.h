@@ -34,10 +34,18 @@ public:
     const Camera& camera() const { return camera_; }
     void setCamera(const Camera& camera);
 
+    // The tooltip names the point under the pointer in the model shown, or is hidden. The model,
+    // the camera and whether the canvas is on the screen at all change under a pointer that
+    // stays put, so it is worked out again after every paint and whenever the window holding the
+    // canvas is activated or deactivated.
+    void updateToolTip();
+
 private:
     void onPaint();
     void onMotion(wxMouseEvent& e);
     void onSize(wxSizeEvent& e);
+    void showToolTipAt(int x, int y);
+    void hideToolTip();
 
     CanvasOwner* owner_;
     int lastX_ = 0;
@@ -48,6 +56,8 @@ private:
     Camera camera_;
     // The camera is the fit of the last autoscale, and nobody has moved it since.
     bool fitted_ = false;
+    // A paint has asked for the tooltip to be worked out once the drawing is done.
+    bool toolTipPending_ = false;
 };
 
 } // namespace zel

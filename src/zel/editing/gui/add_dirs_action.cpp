@@ -77,6 +77,11 @@ wxString AddDirsAction::okLabel() const {
     return _("Add");
 }
 
+wxString AddDirsAction::closeLabel() const {
+    // TRANSLATORS: ends adding directions; the batches already added stay
+    return _("Close");
+}
+
 void AddDirsAction::setMode(AddDirsMode mode) {
     params_.mode = mode;
     refreshMode();

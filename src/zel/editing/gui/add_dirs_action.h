@@ -35,6 +35,7 @@ public:
 protected:
     void onOk() override;
     wxString okLabel() const override;
+    wxString closeLabel() const override;
     wxSizer* buildInputs() override;
 
 private:

@@ -1,5 +1,7 @@
 #include "zel/editing/gui/dialog_action.h"
 
+#include <vector>
+
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/panel.h>
@@ -29,11 +31,21 @@ void DialogAction::doInitialize() {
     panel_->SetSizer(buildInputs());
     auto* ok = new wxButton(dialog_, wxID_OK, okLabel(), wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "button");
-    dialog_->SetSizerAndFit(joinPanelAndButtons(panel_, buildButtonBar({ok})));
+    std::vector<wxButton*> buttons{ok};
+    if (const wxString label = closeLabel(); !label.empty()) {
+        auto* close = new wxButton(dialog_, wxID_CANCEL, label, wxDefaultPosition, wxDefaultSize, 0,
+                                   wxDefaultValidator, "button");
+        close->Bind(wxEVT_BUTTON, &DialogAction::onCloseButton, this);
+        buttons.push_back(close);
+    }
+    dialog_->SetSizerAndFit(joinPanelAndButtons(panel_, buildButtonBar(buttons)));
     rememberWindowGeometry(placementKey_, dialog_);
-    // Bound on the button itself: the dialog's own OK handling would only hide a modeless dialog.
+    // Bound on the buttons themselves: the dialog's own handling would only hide a modeless dialog.
     ok->Bind(wxEVT_BUTTON, &DialogAction::onOkButton, this);
     dialog_->Bind(wxEVT_CLOSE_WINDOW, &DialogAction::onClose, this);
+    // Escape cancels. Left to the toolkit, a dialog without a cancel button would take it for a
+    // click on OK.
+    dialog_->Bind(wxEVT_CHAR_HOOK, &DialogAction::onCharHook, this);
     dialog_->Show();
 }
 
@@ -48,8 +60,11 @@ void DialogAction::releaseDialog() {
     // The dialog goes at the next idle time; until then nothing it sends may reach this action,
     // which may be gone by then.
     dialog_->Unbind(wxEVT_CLOSE_WINDOW, &DialogAction::onClose, this);
+    dialog_->Unbind(wxEVT_CHAR_HOOK, &DialogAction::onCharHook, this);
     if (auto* ok = dialog_->FindWindow(wxID_OK))
         ok->Unbind(wxEVT_BUTTON, &DialogAction::onOkButton, this);
+    if (auto* close = dialog_->FindWindow(wxID_CANCEL))
+        close->Unbind(wxEVT_BUTTON, &DialogAction::onCloseButton, this);
     dialog_->Hide();
     dialog_->Destroy();
     dialog_ = nullptr;
@@ -60,6 +75,20 @@ void DialogAction::onOkButton(wxCommandEvent&) {
     // Accepting may release the last reference to this action; it stays alive until here.
     const auto keep = weak_from_this().lock();
     onOk();
+}
+
+void DialogAction::onCloseButton(wxCommandEvent&) {
+    const auto keep = weak_from_this().lock();
+    onCancel();
+}
+
+void DialogAction::onCharHook(wxKeyEvent& e) {
+    if (e.GetKeyCode() != WXK_ESCAPE || e.HasAnyModifiers()) {
+        e.Skip();
+        return;
+    }
+    const auto keep = weak_from_this().lock();
+    onCancel();
 }
 
 void DialogAction::onClose(wxCloseEvent& e) {

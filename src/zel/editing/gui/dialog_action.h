@@ -6,6 +6,7 @@
 
 class wxCloseEvent;
 class wxCommandEvent;
+class wxKeyEvent;
 class wxDialog;
 class wxPanel;
 class wxSizer;
@@ -30,9 +31,11 @@ public:
 
 protected:
     virtual void onOk() { accept(); }
-    // The dialog was closed.
+    // The dialog was closed, by its title bar, Escape or its close button.
     virtual void onCancel() { reject(); }
     virtual wxString okLabel() const;
+    // The label of a button beside OK that closes the dialog; none when empty.
+    virtual wxString closeLabel() const { return wxString(); }
     // The inputs, built on panel(); the returned sizer holds them.
     virtual wxSizer* buildInputs() = 0;
 
@@ -41,7 +44,9 @@ protected:
 
 private:
     void onOkButton(wxCommandEvent& e);
+    void onCloseButton(wxCommandEvent& e);
     void onClose(wxCloseEvent& e);
+    void onCharHook(wxKeyEvent& e);
     void releaseDialog();
 
     wxString changeName_;

@@ -67,8 +67,10 @@ std::optional<WindowRect> App::windowRect(const wxString& key) const {
 }
 
 bool App::OnInit() {
+    // A command line that ends the program is not a failure to start: OnRun gives its status
+    // (the toolkit would end with -1 for a failed start).
     if (!wxApp::OnInit())
-        return false;
+        return commandLineExit_.has_value();
     openConfig(userConfigPath(), defaultsConfigPath());
     setUpLanguage();
     addImageHandlers();
@@ -94,6 +96,24 @@ bool App::OnCmdLineParsed(wxCmdLineParser& parser) {
     for (size_t i = 0; i < parser.GetParamCount(); ++i)
         commandLineFiles_.push_back(parser.GetParam(i));
     return wxApp::OnCmdLineParsed(parser);
+}
+
+bool App::OnCmdLineError(wxCmdLineParser& parser) {
+    parser.Usage();
+    commandLineExit_ = 2;
+    return false;
+}
+
+bool App::OnCmdLineHelp(wxCmdLineParser& parser) {
+    parser.Usage();
+    commandLineExit_ = 0;
+    return false;
+}
+
+int App::OnRun() {
+    if (commandLineExit_)
+        return *commandLineExit_;
+    return wxApp::OnRun();
 }
 
 int App::OnExit() {

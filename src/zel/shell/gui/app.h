@@ -47,6 +47,11 @@ public:
     bool OnInit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    // A wrong command line gives the usage text and status 2, a request for help the usage text
+    // and status 0; the program then ends without opening a window.
+    bool OnCmdLineError(wxCmdLineParser& parser) override;
+    bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+    int OnRun() override;
     int OnExit() override;
 
 protected:
@@ -79,6 +84,8 @@ protected:
     std::unique_ptr<wxLocale> locale_;
     MainFrame* mainFrame_ = nullptr;
     std::vector<wxString> commandLineFiles_;
+    // Set when the command line ends the program before it starts.
+    std::optional<int> commandLineExit_;
 };
 
 } // namespace zel

@@ -47,7 +47,6 @@ wxMenu* buildFileMenu(bool forView) {
         m->Append(wxID_SAVE, _("&Save\tCtrl-S"), _("Save this model"));
         m->Append(wxID_SAVEAS, _("Save &as...\tCtrl-Shift-S"),
                   _("Save this model with a different name"));
-        m->AppendSeparator();
     }
     m->Append(cmd::SETTINGS, _("Se&ttings..."), _("Change the application settings"));
     m->Append(cmd::IMPORT_SETTINGS, _("&Import settings..."),
@@ -58,7 +57,6 @@ wxMenu* buildFileMenu(bool forView) {
     if (forView) {
         m->Append(cmd::SCREENSHOT, _("Take screens&hot...\tH"),
                   _("Save the current view of the model to an image file"));
-        m->AppendSeparator();
     }
     m->Append(wxID_CLOSE, _("&Close\tCtrl-W"), _("Close this model"));
     m->Append(wxID_EXIT, _("&Exit\tCtrl-Q"), _("Exit the application"));

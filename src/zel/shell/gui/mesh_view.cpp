@@ -60,7 +60,7 @@ const wxSize toolSize(24, 24);
 MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     : wxAuiMDIChildFrame(mainFrame, wxID_ANY, toWx(document.name), wxDefaultPosition, wxDefaultSize,
                          wxDEFAULT_FRAME_STYLE, "frame"),
-      mainFrame_(mainFrame), document_(std::move(document)), blinkTimer_(this) {
+      mainFrame_(mainFrame), document_(std::move(document)), blinkTimer_(this), toolBarTimer_(this) {
     canvas_ = new Canvas(this, this);
     buildToolBar();
     // A child frame of the tabbed frame has no toolbar of its own, so the toolbar sits above
@@ -70,6 +70,7 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     sizer->Add(canvas_, wxSizerFlags(1).Expand());
     SetSizer(sizer);
     canvas_->autoscale(document_.model);
+    keepToolBarOverflowReachable();
 
     buildMenuBar();
     SetIcons(appIconBundle());
@@ -105,6 +106,11 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
         cmd::SHOW_TOOLBAR);
     boundCommands_.insert(cmd::SHOW_TOOLBAR);
     Bind(wxEVT_CLOSE_WINDOW, &MeshView::onClose, this);
+    // Another tab coming to the front hides this canvas, and a tooltip with it.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& e) {
+        e.Skip();
+        canvas_->updateToolTip();
+    });
     // The wheel zooms wherever it turns over the window, not only over the canvas.
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { canvas_->zoom(e.GetWheelRotation()); });
     Bind(
@@ -117,6 +123,7 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
 
 MeshView::~MeshView() {
     blinkTimer_.Stop();
+    toolBarTimer_.Stop();
     mainFrame_->removeView(this);
     // A window destroyed without being closed (its frame went) still lets its action go.
     if (const auto action = currentAction_)
@@ -171,8 +178,30 @@ void MeshView::buildToolBar() {
     tool(cmd::TOOL_SHOW_VERTEX_LABELS, "show_vertex_labels", _("Show point labels"), wxITEM_CHECK);
     tool(cmd::TOOL_SHOW_DIR_LABELS, "show_dir_labels", _("Show direction labels"), wxITEM_CHECK);
     toolBar_->Realize();
+    // The toolkit hides the overflow arrow each time it is asked for the toolbar's best size;
+    // with a minimum size of its own the toolbar is never asked while the window is laid out.
+    toolBar_->SetMinSize(wxSize(toolBar_->FromDIP(toolSize.x), toolBar_->GetBestSize().y));
     for (const auto& f : flagControls)
         toolBar_->ToggleTool(f.toolId, flags_.*f.flag);
+}
+
+void MeshView::keepToolBarOverflowReachable() {
+    // Tools that do not fit go behind an overflow arrow at the end of the toolbar. The toolkit
+    // measures that arrow as nothing while it is hidden, so the layout that first needs it gives
+    // it no room: the last tools are cut off with no arrow to reach them. A moment after a change
+    // of width, when the toolkit has laid the window out, a tool's picture is set again: that
+    // lays the toolbar out once more, now with the arrow shown.
+    toolBar_->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        e.Skip();
+        toolBarTimer_.StartOnce(100);
+    });
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            const wxToolBarToolBase* last = toolBar_->GetToolByPos(toolBar_->GetToolsCount() - 1);
+            toolBar_->SetToolNormalBitmap(last->GetId(), last->GetNormalBitmapBundle());
+        },
+        toolBarTimer_.GetId());
 }
 
 void MeshView::bindCommand(int id, std::function<void()> handler) {
@@ -490,6 +519,7 @@ void MeshView::leave() {
     if (currentAction_)
         currentAction_->reject();
     blinkTimer_.Stop();
+    toolBarTimer_.Stop();
     mainFrame_->removeView(this);
     Destroy();
 }

@@ -92,6 +92,7 @@ protected:
 private:
     void buildMenuBar();
     void buildToolBar();
+    void keepToolBarOverflowReachable();
     void enableCommand(int id, bool enable);
     // Undo and redo: a running action is rejected first.
     void stepHistory(MeshDocument (*step)(MeshDocument));
@@ -107,6 +108,8 @@ private:
     wxToolBar* toolBar_ = nullptr;
     ViewFlags flags_;
     wxTimer blinkTimer_;
+    // Lays the toolbar out once more after its width has changed.
+    wxTimer toolBarTimer_;
     bool blinkPhase_ = true;
     std::set<int> boundCommands_;
 };
