@@ -59,9 +59,11 @@ const wxSize toolSize(24, 24);
 } // namespace
 
 MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
-    : wxAuiMDIChildFrame(mainFrame, wxID_ANY, toWx(document.name), wxDefaultPosition, wxDefaultSize,
-                         wxDEFAULT_FRAME_STYLE, "frame"),
-      mainFrame_(mainFrame), document_(std::move(document)), blinkTimer_(this), toolBarTimer_(this) {
+    : mainFrame_(mainFrame), document_(std::move(document)), blinkTimer_(this), toolBarTimer_(this) {
+    // Created here rather than by the base's constructor, so that the window is realised with
+    // this class's GTKHandleRealized.
+    Create(mainFrame, wxID_ANY, toWx(document_.name), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+           "frame");
     // The animation window exists, hidden, before the canvas first asks whether it is shown.
     animationFrame_ = new AnimationFrame(this, this);
     canvas_ = new Canvas(this, this);
@@ -132,6 +134,13 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     updateMenus();
     blinkTimer_.StartOnce(0);
 }
+
+#ifdef __WXGTK__
+void MeshView::GTKHandleRealized() {
+    // What the toolkit's own MDI child does: skip the top-level window's part.
+    wxWindow::GTKHandleRealized();
+}
+#endif
 
 MeshView::~MeshView() {
     blinkTimer_.Stop();
