@@ -1,6 +1,8 @@
 // Starts the real program on this test's own X server, as a user would from the command line.
 #include <chrono>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -35,16 +37,22 @@ public:
         wxExecuteEnv env;
         wxGetEnvMap(&env.env);
         env.env["XDG_CONFIG_HOME"] = configDir_;
-        wxString command = wxString("'") + ZEL_APP_PATH + "'";
-        for (const auto& f : files)
-            command += " '" + f + "'";
+        // Through a shell that keeps the program's standard error in a file and then becomes the
+        // program (exec), so the process id is the program's.
+        env.env["ZEL_TEST_STDERR"] = stderrPath();
+        std::vector<wxString> args{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>\"$ZEL_TEST_STDERR\"", ZEL_APP_PATH};
+        args.insert(args.end(), files.begin(), files.end());
+        std::vector<const wchar_t*> argv;
+        for (const wxString& a : args)
+            argv.push_back(a.wc_str());
+        argv.push_back(nullptr);
         process_ = new wxProcess;
         // The flag outlives this object; the toolkit deletes the process object at the end.
         process_->Bind(wxEVT_END_PROCESS, [ended = ended_](wxProcessEvent& e) {
             *ended = true;
             e.Skip();
         });
-        pid_ = wxExecute(command, wxEXEC_ASYNC, process_, &env);
+        pid_ = wxExecute(argv.data(), wxEXEC_ASYNC, process_, &env);
     }
     ~RunningApp() {
         if (pid_ && wxProcess::Exists(pid_))
@@ -77,6 +85,14 @@ public:
         return *ended_;
     }
 
+    // What the program wrote on its standard error so far.
+    wxString stderrText() const {
+        std::ifstream in(stderrPath().utf8_string(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return wxString::FromUTF8(text.str());
+    }
+
     // The recent files the program wrote at exit, most recent first.
     std::vector<wxString> recentFiles() const {
         wxFileInputStream in(configDir_ + "/zel.ini");
@@ -91,6 +107,8 @@ public:
     }
 
 private:
+    wxString stderrPath() const { return configDir_ + "/stderr.txt"; }
+
     zel::test::TempDir config_;
     wxString configDir_ = wxString::FromUTF8(config_.path().string());
     wxProcess* process_ = nullptr;
@@ -128,6 +146,22 @@ TEST(EndToEnd, ShowsTheExampleModelAndKeepsAScreenshot) {
     EXPECT_GT(background, 150000) << "the canvas is not showing";
     EXPECT_GT(drawn, 1000) << "the model is not drawn";
     EXPECT_TRUE(app.quit(window)) << "Ctrl+Q did not end the program";
+}
+
+// GTK reports misuse of its widgets on standard error ("Gtk-CRITICAL **", "GLib-GObject-WARNING
+// **"); a clean start, a model window and a clean exit print none of them.
+TEST(EndToEnd, StartsAndEndsWithoutToolkitWarnings) {
+    const wxString example = wxString(ZEL_SOURCE_DIR) + "/examples/motor_pump.zel";
+    RunningApp app({example});
+    ASSERT_TRUE(app.started());
+    const wxString window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "the main frame never appeared";
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_TRUE(app.quit(window));
+    const wxString text = app.stderrText();
+    wxArrayString lines = wxSplit(text, '\n');
+    for (const wxString& line : lines)
+        EXPECT_FALSE(line.Contains("-WARNING **") || line.Contains("-CRITICAL **")) << line;
 }
 
 TEST(EndToEnd, OpensTheFilesOfTheCommandLineInOrder) {

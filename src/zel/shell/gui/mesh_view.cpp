@@ -59,9 +59,11 @@ const wxSize toolSize(24, 24);
 } // namespace
 
 MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
-    : wxAuiMDIChildFrame(mainFrame, wxID_ANY, toWx(document.name), wxDefaultPosition, wxDefaultSize,
-                         wxDEFAULT_FRAME_STYLE, "frame"),
-      mainFrame_(mainFrame), document_(std::move(document)), blinkTimer_(this), toolBarTimer_(this) {
+    : mainFrame_(mainFrame), document_(std::move(document)), blinkTimer_(this), toolBarTimer_(this) {
+    // Created here rather than by the base's constructor, so that the window is realised with
+    // this class's GTKHandleRealized.
+    Create(mainFrame, wxID_ANY, toWx(document_.name), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+           "frame");
     canvas_ = new Canvas(this, this);
     buildToolBar();
     // A child frame of the tabbed frame has no toolbar of its own, so the toolbar sits above
@@ -121,6 +123,13 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     updateMenus();
     blinkTimer_.StartOnce(0);
 }
+
+#ifdef __WXGTK__
+void MeshView::GTKHandleRealized() {
+    // What the toolkit's own MDI child does: skip the top-level window's part.
+    wxWindow::GTKHandleRealized();
+}
+#endif
 
 MeshView::~MeshView() {
     blinkTimer_.Stop();

@@ -34,6 +34,12 @@ public:
     MeshView(MainFrame* mainFrame, MeshDocument document);
     ~MeshView() override;
 
+#ifdef __WXGTK__
+    // The tabbed frame's child is a plain widget, not a GTK window: the toolkit's top-level
+    // handling of its realisation would treat it as one and print warnings.
+    void GTKHandleRealized() override;
+#endif
+
     const MeshDocument& document() const { return document_; }
     Canvas* canvas() const { return canvas_; }
     wxToolBar* toolBar() const { return toolBar_; }

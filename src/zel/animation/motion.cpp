@@ -1,0 +1,246 @@
+#include "zel/animation/motion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "zel/model/vertex_name_index.h"
+
+namespace zel {
+
+namespace {
+
+bool isSelectedIn(const AnimFreq& f, const Tile& tile) {
+    return f.anim_set_id == tile.setName && tile.tickedIds.contains(f.id);
+}
+
+// The swing of every direction that one frequency moves, as q = A · s and φ.
+struct Swing {
+    double amplitude; // A · s, metres
+    double phase;     // radians
+};
+
+} // namespace
+
+std::optional<double> usableHertz(const AnimFreq& f) {
+    const double hz = toHertz(f.freq);
+    if (!std::isfinite(hz) || hz <= 0.0)
+        return std::nullopt;
+    return hz;
+}
+
+std::vector<const AnimFreq*> selectedFrequencies(const EditorMesh& model, const Tile& tile) {
+    std::vector<const AnimFreq*> out;
+    for (const AnimFreq& f : model.animFreqs())
+        if (isSelectedIn(f, tile))
+            out.push_back(&f);
+    return out;
+}
+
+std::optional<double> displayedAmplitude(const Phasor& phasor, const Frequency& frequency,
+                                         AmplitudeType t) {
+    std::optional<double> value;
+    switch (t) {
+    case AmplitudeType::ACCELERATION:
+        if (const auto a = phasor.amp->acceleration(frequency))
+            value = a->toBase();
+        break;
+    case AmplitudeType::VELOCITY:
+        if (const auto v = phasor.amp->velocity(frequency))
+            value = v->toBase();
+        break;
+    case AmplitudeType::DISPLACEMENT:
+        if (const auto d = phasor.amp->displacement(frequency))
+            value = d->toBase();
+        break;
+    }
+    return value;
+}
+
+std::optional<double> displayedPhase(const Phasor& phasor, AmplitudeType t) {
+    const std::optional<AmplitudeType> own = phasor.amp->type();
+    if (!phasor.phase || !own)
+        return std::nullopt;
+    return (*phasor.phase + phaseShift(*own, t)).to(AngleUnit::RAD).value;
+}
+
+double vibrationScaleFactor(const EditorMesh& model, const TileList& tiles,
+                            const AnimationParams& params) {
+    double maxA = 0.0;
+    for (const AnimFreq& f : model.animFreqs()) {
+        if (!usableHertz(f))
+            continue;
+        const bool selected =
+            std::any_of(tiles.begin(), tiles.end(), [&f](const Tile& t) { return isSelectedIn(f, t); });
+        if (!selected)
+            continue;
+        for (const auto& [dir, phasor] : f.phasors)
+            if (const auto a = displayedAmplitude(phasor, f.freq, params.amplitudeType))
+                maxA = std::max(maxA, std::abs(*a));
+    }
+    if (maxA == 0.0 || !std::isfinite(maxA))
+        return 0.0;
+
+    const VertexList& vertices = model.vertices();
+    float radius = 0.0f;
+    if (!vertices.empty()) {
+        glm::vec3 sum(0.0f);
+        for (const Vertex& v : vertices)
+            sum += glm::vec3(static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()),
+                             static_cast<float>(v.z.toBase()));
+        const glm::vec3 centre = sum / static_cast<float>(vertices.size());
+        for (const Vertex& v : vertices) {
+            const glm::vec3 d = glm::vec3(static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()),
+                                          static_cast<float>(v.z.toBase())) -
+                                centre;
+            radius = std::max(radius, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+        }
+    }
+    const double cube = params.vibrationScale * params.vibrationScale * params.vibrationScale;
+    return cube * (static_cast<double>(radius * 0.1f) / maxA);
+}
+
+std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const Tile& tile,
+                                         const AnimationParams& params, double scale) {
+    const VertexList& vertices = model.vertices();
+    std::vector<glm::vec3> positions;
+    positions.reserve(vertices.size());
+    for (const Vertex& v : vertices)
+        positions.emplace_back(static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()),
+                               static_cast<float>(v.z.toBase()));
+
+    if (scale == 0.0 || (!params.showStartPosition && params.time == 0.0))
+        return positions;
+    const std::vector<const AnimFreq*> freqs = selectedFrequencies(model, tile);
+    if (freqs.empty())
+        return positions;
+
+    // The directions in ascending number, so each frequency's phasors (kept by number) are met
+    // in one walk instead of one lookup per direction and frequency.
+    const DirList& dirs = model.dirs();
+    std::vector<std::uint32_t> byNumber(dirs.size());
+    std::iota(byNumber.begin(), byNumber.end(), 0u);
+    std::sort(byNumber.begin(), byNumber.end(),
+              [&dirs](std::uint32_t a, std::uint32_t b) { return dirs[a].id < dirs[b].id; });
+
+    // The swing of each direction, summed over the frequencies in model order.
+    std::vector<glm::vec3> swing(dirs.size(), glm::vec3(0.0f));
+    std::vector<glm::vec3> unit(dirs.size());
+    for (std::size_t i = 0; i < dirs.size(); ++i)
+        unit[i] = dirVector(dirs[i]);
+    const double t = params.time;
+    for (const AnimFreq* f : freqs) {
+        const std::optional<double> hz = usableHertz(*f);
+        if (!hz)
+            continue;
+        const double omegaT = TWO_PI * *hz * t;
+        auto next = byNumber.begin();
+        for (const auto& [number, phasor] : f->phasors) {
+            next = std::lower_bound(next, byNumber.end(), number,
+                                    [&dirs](std::uint32_t i, unsigned n) { return dirs[i].id < n; });
+            if (next == byNumber.end())
+                break;
+            if (dirs[*next].id != number)
+                continue;
+            const std::optional<double> phase = displayedPhase(phasor, params.amplitudeType);
+            if (!phase)
+                continue;
+            const std::optional<double> a = displayedAmplitude(phasor, f->freq, params.amplitudeType);
+            if (!a)
+                continue;
+            const double q = std::sin(omegaT + *phase) * (*a * scale);
+            swing[*next] += static_cast<float>(q) * unit[*next];
+        }
+    }
+
+    const VertexNameIndex index(vertices);
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        if (swing[i] == glm::vec3(0.0f))
+            continue;
+        if (const std::optional<std::size_t> at = index.find(dirs[i].vert_id))
+            positions[*at] += swing[i];
+    }
+    return positions;
+}
+
+double timeRate(const EditorMesh& model, const TileList& tiles, const AnimationParams& params,
+                const Settings& settings) {
+    double sum = 0.0;
+    unsigned count = 0;
+    for (const AnimFreq& f : model.animFreqs()) {
+        const std::optional<double> hz = usableHertz(f);
+        if (!hz)
+            continue;
+        for (const Tile& tile : tiles) {
+            if (isSelectedIn(f, tile)) {
+                sum += std::log(*hz);
+                ++count;
+            }
+        }
+    }
+    if (count == 0)
+        return 1.0;
+    const double mean = std::exp(sum / count);
+    const double period = std::max(settings.animationPeriod.toBase(), 0.01);
+    const double rate = std::exp(params.speed) / (period * mean);
+    return std::isfinite(rate) ? rate : 1.0;
+}
+
+double tickInterval(const AnimationParams& params, const Settings& settings) {
+    const double x =
+        params.strobe ? std::exp2(params.strobeExponent) : static_cast<double>(settings.animationFps);
+    if (x <= 0.0 || !std::isfinite(x))
+        return 1.0;
+    return 1.0 / x;
+}
+
+int tickIntervalMs(const AnimationParams& params, const Settings& settings) {
+    return static_cast<int>(tickInterval(params, settings) * 1000.0);
+}
+
+bool anyFrequencySelected(const EditorMesh& model, const TileList& tiles) {
+    for (const AnimFreq& f : model.animFreqs())
+        for (const Tile& tile : tiles)
+            if (isSelectedIn(f, tile))
+                return true;
+    return false;
+}
+
+AnimationParams advance(AnimationParams params, std::int64_t now, double rate) {
+    double dt = 0.0;
+    if (params.strobe) {
+        dt = 1.0 / std::exp2(params.strobeExponent);
+        if (!params.lastTick)
+            params.lastTick = now;
+    } else if (params.lastTick) {
+        // A clock set back gives no step backwards.
+        const std::int64_t passed = std::clamp<std::int64_t>(now - *params.lastTick, 0, 1000);
+        dt = static_cast<double>(passed) / 1000.0;
+    }
+    params.lastTick = now;
+    params.time += rate * dt;
+    return params;
+}
+
+unsigned undefinedPhasorCount(const AnimFreq& f) {
+    unsigned u = 0;
+    for (const auto& [dir, phasor] : f.phasors)
+        if (!phasor.amp->type() || !phasor.phase)
+            ++u;
+    return u;
+}
+
+int captureFps(const Settings& settings) {
+    return std::clamp(settings.captureFps, 1, std::max(settings.animationFps, 1));
+}
+
+int captureIntervalMs(const AnimationParams& params, const Settings& settings) {
+    const int every = std::max(settings.animationFps / captureFps(settings), 1);
+    return std::max(static_cast<int>(every * tickInterval(params, settings) * 1000.0), 1);
+}
+
+int captureFrameDelayMs(const Settings& settings) {
+    return 1000 / captureFps(settings);
+}
+
+} // namespace zel

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "zel/model/amplitude.h"
+#include "zel/model/editor_mesh.h"
+#include "zel/model/settings.h"
+
+namespace zel {
+
+// What one tile of the animation shows: the frequencies of one animation set that are ticked
+// for it. Ids of other sets may stay ticked, so going back to a set restores its ticks.
+struct Tile {
+    std::string setName;
+    std::set<unsigned> tickedIds;
+
+    friend bool operator==(const Tile&, const Tile&) = default;
+};
+
+using TileList = std::vector<Tile>;
+
+// The parameters and the clock of an animation, as the animation window's controls set them.
+struct AnimationParams {
+    double vibrationScale = 1.0;  // the swing grows with its cube; 0 .. 3
+    double speed = 0.0;           // natural logarithm of the speed factor; -2 .. 2
+    double strobeExponent = 4.0;  // base-2 logarithm of strobe ticks per second; 2 .. 7
+    bool showOriginal = true;     // the undeformed model under the moving one
+    bool showStartPosition = true; // at time 0 the shape at time 0, else the undeformed model
+    bool strobe = false;          // fixed time steps, every drawn position kept
+    double time = 0.0;            // animation time, seconds of the model's own time scale
+    std::optional<std::int64_t> lastTick; // wall clock of the previous tick, ms since the epoch
+    AmplitudeType amplitudeType = AmplitudeType::VELOCITY; // the quantity the swing shows
+};
+
+// The frequency in hertz when it can move anything: a negative, zero or not finite frequency
+// (a model file may hold one) has no motion and no place in the mean of the time rate.
+std::optional<double> usableHertz(const AnimFreq& f);
+
+// The animation frequencies of the model that the tile shows, in model order.
+std::vector<const AnimFreq*> selectedFrequencies(const EditorMesh& model, const Tile& tile);
+
+// The phasor's amplitude as the quantity t in SI base units (m/s², m/s or m), or nothing when
+// it is undefined or cannot be converted at that frequency.
+std::optional<double> displayedAmplitude(const Phasor& phasor, const Frequency& frequency,
+                                         AmplitudeType t);
+// The phasor's phase in radians, shifted to the quantity t; nothing without a phase or without
+// an amplitude type.
+std::optional<double> displayedPhase(const Phasor& phasor, AmplitudeType t);
+
+// Metres of model space per SI unit of the displayed quantity, common to all tiles; 0 when
+// nothing moves.
+double vibrationScaleFactor(const EditorMesh& model, const TileList& tiles,
+                            const AnimationParams& params);
+
+// Where each point of the model is drawn in the tile at the params' time, in the order of the
+// model's points, in metres. scale is the vibrationScaleFactor of the model.
+std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const Tile& tile,
+                                         const AnimationParams& params, double scale);
+
+// Seconds of animation time per second of wall-clock time: a frequency at the geometric mean
+// of those ticked completes one cycle per "animation/period" at speed 0.
+double timeRate(const EditorMesh& model, const TileList& tiles, const AnimationParams& params,
+                const Settings& settings);
+
+// The nominal wall-clock length of one timer tick, seconds.
+double tickInterval(const AnimationParams& params, const Settings& settings);
+// The same in whole milliseconds, as the timer takes it.
+int tickIntervalMs(const AnimationParams& params, const Settings& settings);
+
+// Some tile shows at least one frequency of the model.
+bool anyFrequencySelected(const EditorMesh& model, const TileList& tiles);
+
+// One timer tick at the wall-clock time now (ms since the epoch) with the given time rate:
+// strobe ticks advance by a fixed step, others by the time passed, at most one second.
+AnimationParams advance(AnimationParams params, std::int64_t now, double rate);
+
+// The frequency's phasors that give no motion: without a phase or without an amplitude type.
+unsigned undefinedPhasorCount(const AnimFreq& f);
+
+// The capture framerate in use: "animation/capture_fps" kept between 1 and the framerate.
+int captureFps(const Settings& settings);
+// The capture timer's interval in ms: every (fps / capture fps)-th animation frame.
+int captureIntervalMs(const AnimationParams& params, const Settings& settings);
+// The delay of one frame of the animated image, ms.
+int captureFrameDelayMs(const Settings& settings);
+
+} // namespace zel
