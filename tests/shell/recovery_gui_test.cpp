@@ -215,6 +215,7 @@ TEST_F(RecoveryTest, RestoresAsAModifiedWindowThatSavesToItsOwnFileAndDiscards) 
     EXPECT_TRUE(fileRequests.empty()) << "Save asked where to";
     EXPECT_EQ(loadModel(toUtf8(original))->document.model.vertices().size(), 1u);
     EXPECT_EQ(restored->GetTitle(), "pump");
+    keeper->wait();
     EXPECT_TRUE(filesIn(folder_, ".zel").empty());
 }
 
