@@ -12,7 +12,9 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "support/units.h"
 #include "zel/editing/gui/add_shape_action.h"
@@ -146,7 +148,53 @@ protected:
     MeshView* view = nullptr;
 };
 
+// Runs events until done() holds or a few seconds have passed; the result is done().
+template <class Done> bool waitFor(Done done) {
+    for (wxStopWatch w; w.Time() < 5000;) {
+        wxYield();
+        if (done())
+            return true;
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
 } // namespace
+
+// Keys pressed on the screen: the keyboard starts in the first field of the dialog, Return
+// confirms and Escape cancels.
+TEST_F(GeometryActions, ReturnConfirmsAndEscapeCancelsFromTheKeyboard) {
+    wxUIActionSimulator sim;
+    const auto open = [&](int id) {
+        command(id);
+        auto* action = dynamic_cast<DialogAction*>(view->currentAction().get());
+        if (!action || !waitFor([&] { return action->dialog()->IsShownOnScreen(); }))
+            return static_cast<DialogAction*>(nullptr);
+        // Without a window manager nobody gives a window that comes up the keyboard.
+        action->dialog()->Raise();
+        waitFor([&] { return wxWindow::FindFocus() != nullptr; });
+        return action;
+    };
+
+    DialogAction* move = open(cmd::TRANSLATE);
+    ASSERT_NE(move, nullptr);
+    ASSERT_EQ(wxWindow::FindFocus(), all<wxTextCtrl>(move->dialog())[0]);
+    sim.Text("3");
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(waitFor([&] { return view->currentAction() == nullptr; }));
+    ASSERT_EQ(doc().undo.size(), 1u);
+    EXPECT_EQ(point(doc().model, "A").x, m(3));
+
+    DialogAction* box = open(cmd::ADD_BOX);
+    ASSERT_NE(box, nullptr);
+    // The box's own first field, not the centre's.
+    ASSERT_EQ(wxWindow::FindFocus(), all<wxTextCtrl>(box->dialog())[0]);
+    sim.Text("5");
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(waitFor([&] { return view->currentAction() == nullptr; }));
+    EXPECT_EQ(doc().undo.size(), 1u);
+    EXPECT_EQ(doc().model.vertices().size(), 3u);
+}
 
 TEST_F(GeometryActions, EachShapeCommandOpensItsDialogAndAddsTheShapeOnOk) {
     struct Case {

@@ -43,6 +43,12 @@ wxSizer* AddShapeAction::countRow(wxPanel* parent, const wxString& label, unsign
                              }));
 }
 
+void AddShapeAction::doInitialize() {
+    DialogAction::doInitialize();
+    // The keyboard starts in the shape's first field, not in the centre's.
+    shapePanel_->SetFocus();
+}
+
 wxSizer* AddShapeAction::buildInputs() {
     wxPanel* parent = panel();
     shapePanel_ = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");

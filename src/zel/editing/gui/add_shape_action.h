@@ -25,6 +25,7 @@ protected:
     // The shape's own inputs, built on the shape panel.
     virtual wxSizer* buildShapeInputs(wxPanel* shapePanel) = 0;
     wxSizer* buildInputs() override;
+    void doInitialize() override;
 
     // Inputs of the shapes: a length, and a count that refuses values above its limit.
     wxSizer* lengthRow(wxPanel* parent, const wxString& label, Length& value);

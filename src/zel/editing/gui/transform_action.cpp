@@ -56,6 +56,12 @@ void TransformAction::refreshMode() {
     change();
 }
 
+void TransformAction::doInitialize() {
+    DialogAction::doInitialize();
+    // The keyboard starts in the first input of the transformation.
+    inputs_->SetFocus();
+}
+
 wxSizer* TransformAction::buildInputs() {
     wxPanel* parent = panel();
     inputs_->SetSizer(buildTransformInputs(inputs_));

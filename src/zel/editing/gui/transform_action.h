@@ -36,6 +36,7 @@ protected:
     // The concrete action's own inputs, on the inputs panel.
     virtual wxSizer* buildTransformInputs(wxPanel* inputs) = 0;
     wxSizer* buildInputs() override;
+    void doInitialize() override;
 
     // A setter that stores the value and shows the new preview.
     template <class T> Setter<T> store(T& field) {
