@@ -315,6 +315,12 @@ TEST(ModelFile, ByteReaderReadsExactlyAsTheTreeReader) {
         "{\"dir_id\": 4, \"amp_type\": \"vel\", \"amp_vel\": 1}, 5]}]}",
         "{\"anim_freqs\": [{\"id\": 1, \"freq\": 2, \"phasors\": 3, \"phasors\": []}]}",
         readBytes(modelDataDir() / "golden.zel"), readBytes(modelDataDir() / "lenient.zel"),
+        // Nesting: refused wherever it is, before any other reason.
+        nested(256), nested(257), "{\"a\": x " + std::string(300, '['), "{} " + std::string(300, '{'),
+        "[1] ]]]] " + std::string(260, '['), std::string(257, '[') + std::string(257, ']'),
+        "{\"vertices\": [" + std::string(255, '[') + std::string(255, ']') + "]}",
+        "{\"vertices\": [" + std::string(300, '[') + "\"unterminated",
+        "{\"a\": \"" + std::string(300, '[') + "\", /* [[[ */ \"b\": 1} // " + std::string(300, '['),
     };
     for (const std::string& text : texts) {
         const Outcome bytes = outcomeOf(parseModelFile, text);

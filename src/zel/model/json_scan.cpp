@@ -6,6 +6,10 @@
 #include <limits>
 #include <sstream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zel::json {
 
 namespace {
@@ -63,23 +67,25 @@ void appendUtf8(std::string& out, unsigned cp) {
 // met it. It stops at the first error, which is the only one that Reader reports.
 class Scanner {
 public:
-    explicit Scanner(std::string_view text)
-        : begin_(text.data()), end_(text.data() + text.size()), cur_(text.data()) {}
+    Scanner(std::string_view text, std::size_t maxDepth)
+        : begin_(text.data()), end_(text.data() + text.size()), cur_(text.data()), maxDepth_(maxDepth) {}
 
-    void scanDocument(RootHandler& handler) {
+    std::size_t scanDocument(RootHandler& handler) {
         const Token token = nextSignificantToken();
         if (token.type != Tok::OBJECT_BEGIN) {
             Node n;
             readValue(token, scratch_, n, 1);
             handler.notAnObject();
-            return;
+            return static_cast<std::size_t>(cur_ - begin_);
         }
+        checkDepth(1);
         readMembers(keys_, [&](std::string_view key) {
             scratch_.clear();
             Node n;
             if (handler.streams(key)) {
                 const Token t = nextSignificantToken();
                 if (t.type == Tok::ARRAY_BEGIN) {
+                    checkDepth(2);
                     readElements([&] {
                         scratch_.clear();
                         Node e;
@@ -96,9 +102,15 @@ public:
             }
             scratch_.clear();
         });
+        return static_cast<std::size_t>(cur_ - begin_);
     }
 
 private:
+    void checkDepth(std::size_t depth) const {
+        if (depth > maxDepth_)
+            throw TooDeep("too deep");
+    }
+
     [[noreturn]] void fail(const char* message, const Token& token, const char* extra = nullptr) const {
         fail(std::string(message), token, extra);
     }
@@ -134,8 +146,28 @@ private:
 
     char nextChar() { return cur_ == end_ ? '\0' : *cur_++; }
 
+    static bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
     void skipSpaces() {
-        while (cur_ != end_ && (*cur_ == ' ' || *cur_ == '\t' || *cur_ == '\r' || *cur_ == '\n'))
+        if (cur_ == end_ || !isSpace(*cur_))
+            return;
+#if defined(__SSE2__)
+        // Indented text has long runs of spaces: 16 bytes at a time.
+        while (end_ - cur_ >= 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cur_));
+            const __m128i space = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8(' ')),
+                                                            _mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))),
+                                               _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r')),
+                                                            _mm_cmpeq_epi8(x, _mm_set1_epi8('\t'))));
+            const auto mask = static_cast<unsigned>(_mm_movemask_epi8(space));
+            if (mask != 0xFFFF) {
+                cur_ += __builtin_ctz(~mask);
+                return;
+            }
+            cur_ += 16;
+        }
+#endif
+        while (cur_ != end_ && isSpace(*cur_))
             ++cur_;
     }
 
@@ -279,6 +311,7 @@ private:
             throw std::runtime_error("Exceeded stackLimit in readValue().");
         switch (token.type) {
         case Tok::OBJECT_BEGIN: {
+            checkDepth(depth);
             out.type = Json::objectValue;
             const std::size_t base = open_.size();
             readMembers(arena, [&](std::string_view key) {
@@ -292,6 +325,7 @@ private:
             break;
         }
         case Tok::ARRAY_BEGIN: {
+            checkDepth(depth);
             out.type = Json::arrayValue;
             const std::size_t base = open_.size();
             readElements([&] {
@@ -488,12 +522,15 @@ private:
     const char* const begin_;
     const char* const end_;
     const char* cur_;
+    const std::size_t maxDepth_;
     std::vector<Node> open_; // children of the containers being read
     Arena keys_;             // names of the top object's members that held escapes
     Arena scratch_;          // the value being read
 };
 
-void scan(std::string_view text, RootHandler& handler) { Scanner(text).scanDocument(handler); }
+std::size_t scan(std::string_view text, RootHandler& handler, std::size_t maxDepth) {
+    return Scanner(text, maxDepth).scanDocument(handler);
+}
 
 // --- View ---------------------------------------------------------------------------------------
 

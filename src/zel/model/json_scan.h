@@ -113,6 +113,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Lists and objects nest deeper than the limit given to scan().
+class TooDeep : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // What the caller does with the members of the top object.
 class RootHandler {
 public:
@@ -129,8 +135,9 @@ public:
     virtual void value(std::string_view key, View v) = 0;
 };
 
-// Reads the text; throws SyntaxError where JsonCpp's Reader would fail. What follows the top
-// value is not read, as JsonCpp does not read it. Nesting is not limited here: check it first.
-void scan(std::string_view text, RootHandler& handler);
+// Reads the text; throws SyntaxError where JsonCpp's Reader would fail, and TooDeep at the first
+// list or object that opens more than maxDepth levels deep. What follows the top value is not
+// read, as JsonCpp does not read it: the result is where it begins.
+std::size_t scan(std::string_view text, RootHandler& handler, std::size_t maxDepth);
 
 } // namespace zel::json

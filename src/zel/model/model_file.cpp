@@ -508,6 +508,10 @@ ModelFileContent assemble(ModelLists& lists) {
     return content;
 }
 
+[[noreturn]] void failTooDeep() {
+    fail(wxString::Format(_("the file nests more than %d levels deep"), MAX_MODEL_FILE_DEPTH));
+}
+
 // What the nesting check stops at: bit 1 outside texts, bit 2 inside them.
 constexpr std::array<unsigned char, 256> NESTING_STOPS = [] {
     std::array<unsigned char, 256> t{};
@@ -578,7 +582,7 @@ void checkNesting(std::string_view text) {
         case '[':
         case '{':
             if (++depth > MAX_MODEL_FILE_DEPTH)
-                fail(wxString::Format(_("the file nests more than %d levels deep"), MAX_MODEL_FILE_DEPTH));
+                failTooDeep();
             break;
         default: --depth; break;
         }
@@ -699,13 +703,20 @@ wxString modelFileFilter() { return _("ZEL files (*.zel)|*.zel|All files|*.*"); 
 
 ModelFileContent parseModelFile(std::string_view text) {
     checkSize(text);
-    checkNesting(text);
     ModelFileRoot root;
+    // The reader counts the levels of what it reads; the nesting check then only needs to go
+    // over what follows the top value, or over everything when the text is not JSON (a file
+    // nested too deep is refused for that first, wherever it is).
+    std::size_t end = 0;
     try {
-        json::scan(text, root);
+        end = json::scan(text, root, static_cast<std::size_t>(MAX_MODEL_FILE_DEPTH));
+    } catch (const json::TooDeep&) {
+        failTooDeep();
     } catch (const json::SyntaxError& e) {
+        checkNesting(text);
         throw ModelFileError(e.what());
     }
+    checkNesting(text.substr(end));
     if (root.notObject)
         fail(_("the file does not hold a model"));
     for (const auto& error : root.listError)
