@@ -14,11 +14,6 @@ bool isSelectedIn(const AnimFreq& f, const Tile& tile) {
     return f.anim_set_id == tile.setName && tile.tickedIds.contains(f.id);
 }
 
-// The swing of every direction that one frequency moves, as q = A · s and φ.
-struct Swing {
-    double amplitude; // A · s, metres
-    double phase;     // radians
-};
 
 } // namespace
 
@@ -64,6 +59,36 @@ std::optional<double> displayedPhase(const Phasor& phasor, AmplitudeType t) {
     return (*phasor.phase + phaseShift(*own, t)).to(AngleUnit::RAD).value;
 }
 
+namespace {
+
+float modelRadius(const VertexList& vertices) {
+    float radius = 0.0f;
+    if (vertices.empty())
+        return radius;
+    glm::vec3 sum(0.0f);
+    for (const Vertex& v : vertices)
+        sum += glm::vec3(static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()),
+                         static_cast<float>(v.z.toBase()));
+    const glm::vec3 centre = sum / static_cast<float>(vertices.size());
+    for (const Vertex& v : vertices) {
+        const glm::vec3 d = glm::vec3(static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()),
+                                      static_cast<float>(v.z.toBase())) -
+                            centre;
+        radius = std::max(radius, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+    }
+    return radius;
+}
+
+double scaleFactor(const EditorMesh& model, double maxA, const AnimationParams& params) {
+    if (maxA == 0.0 || !std::isfinite(maxA))
+        return 0.0;
+    const float radius = modelRadius(model.vertices());
+    const double cube = params.vibrationScale * params.vibrationScale * params.vibrationScale;
+    return cube * (static_cast<double>(radius * 0.1f) / maxA);
+}
+
+} // namespace
+
 double vibrationScaleFactor(const EditorMesh& model, const TileList& tiles,
                             const AnimationParams& params) {
     double maxA = 0.0;
@@ -78,42 +103,22 @@ double vibrationScaleFactor(const EditorMesh& model, const TileList& tiles,
             if (const auto a = displayedAmplitude(phasor, f.freq, params.amplitudeType))
                 maxA = std::max(maxA, std::abs(*a));
     }
-    if (maxA == 0.0 || !std::isfinite(maxA))
-        return 0.0;
-
-    const VertexList& vertices = model.vertices();
-    float radius = 0.0f;
-    if (!vertices.empty()) {
-        glm::vec3 sum(0.0f);
-        for (const Vertex& v : vertices)
-            sum += glm::vec3(static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()),
-                             static_cast<float>(v.z.toBase()));
-        const glm::vec3 centre = sum / static_cast<float>(vertices.size());
-        for (const Vertex& v : vertices) {
-            const glm::vec3 d = glm::vec3(static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()),
-                                          static_cast<float>(v.z.toBase())) -
-                                centre;
-            radius = std::max(radius, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
-        }
-    }
-    const double cube = params.vibrationScale * params.vibrationScale * params.vibrationScale;
-    return cube * (static_cast<double>(radius * 0.1f) / maxA);
+    return scaleFactor(model, maxA, params);
 }
 
-std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const Tile& tile,
-                                         const AnimationParams& params, double scale) {
-    const VertexList& vertices = model.vertices();
-    std::vector<glm::vec3> positions;
-    positions.reserve(vertices.size());
-    for (const Vertex& v : vertices)
-        positions.emplace_back(static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()),
-                               static_cast<float>(v.z.toBase()));
+double vibrationScaleFactor(const EditorMesh& model, const std::vector<MotionPlan>& plans,
+                            const AnimationParams& params) {
+    double maxA = 0.0;
+    for (const MotionPlan& plan : plans)
+        maxA = std::max(maxA, plan.maxAmplitude);
+    return scaleFactor(model, maxA, params);
+}
 
-    if (scale == 0.0 || (!params.showStartPosition && params.time == 0.0))
-        return positions;
+MotionPlan planMotion(const EditorMesh& model, const Tile& tile, AmplitudeType t) {
+    MotionPlan plan;
     const std::vector<const AnimFreq*> freqs = selectedFrequencies(model, tile);
     if (freqs.empty())
-        return positions;
+        return plan;
 
     // The directions in ascending number, so each frequency's phasors (kept by number) are met
     // in one walk instead of one lookup per direction and frequency.
@@ -123,17 +128,11 @@ std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const Tile& ti
     std::sort(byNumber.begin(), byNumber.end(),
               [&dirs](std::uint32_t a, std::uint32_t b) { return dirs[a].id < dirs[b].id; });
 
-    // The swing of each direction, summed over the frequencies in model order.
-    std::vector<glm::vec3> swing(dirs.size(), glm::vec3(0.0f));
-    std::vector<glm::vec3> unit(dirs.size());
-    for (std::size_t i = 0; i < dirs.size(); ++i)
-        unit[i] = dirVector(dirs[i]);
-    const double t = params.time;
     for (const AnimFreq* f : freqs) {
         const std::optional<double> hz = usableHertz(*f);
         if (!hz)
             continue;
-        const double omegaT = TWO_PI * *hz * t;
+        MotionPlan::Wave wave{TWO_PI * *hz, plan.swings.size(), plan.swings.size()};
         auto next = byNumber.begin();
         for (const auto& [number, phasor] : f->phasors) {
             next = std::lower_bound(next, byNumber.end(), number,
@@ -142,24 +141,66 @@ std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const Tile& ti
                 break;
             if (dirs[*next].id != number)
                 continue;
-            const std::optional<double> phase = displayedPhase(phasor, params.amplitudeType);
+            const std::optional<double> phase = displayedPhase(phasor, t);
             if (!phase)
                 continue;
-            const std::optional<double> a = displayedAmplitude(phasor, f->freq, params.amplitudeType);
+            const std::optional<double> a = displayedAmplitude(phasor, f->freq, t);
             if (!a)
                 continue;
-            const double q = std::sin(omegaT + *phase) * (*a * scale);
-            swing[*next] += static_cast<float>(q) * unit[*next];
+            plan.maxAmplitude = std::max(plan.maxAmplitude, std::abs(*a));
+            plan.swings.push_back({*next, *a * std::cos(*phase), *a * std::sin(*phase)});
+        }
+        wave.last = plan.swings.size();
+        if (wave.last > wave.first)
+            plan.waves.push_back(wave);
+    }
+    if (!std::isfinite(plan.maxAmplitude))
+        plan.maxAmplitude = 0.0;
+
+    const VertexList& vertices = model.vertices();
+    const VertexNameIndex index(vertices);
+    plan.dirPoint.resize(dirs.size());
+    plan.dirUnit.resize(dirs.size());
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        const std::optional<std::size_t> at = index.find(dirs[i].vert_id);
+        plan.dirPoint[i] = at ? static_cast<std::uint32_t>(*at) : static_cast<std::uint32_t>(vertices.size());
+        plan.dirUnit[i] = dirVector(dirs[i]);
+    }
+    return plan;
+}
+
+std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const Tile& tile,
+                                         const AnimationParams& params, double scale) {
+    return deformedPositions(model, planMotion(model, tile, params.amplitudeType), params, scale);
+}
+
+std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const MotionPlan& plan,
+                                         const AnimationParams& params, double scale) {
+    const VertexList& vertices = model.vertices();
+    std::vector<glm::vec3> positions;
+    positions.reserve(vertices.size());
+    for (const Vertex& v : vertices)
+        positions.emplace_back(static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()),
+                               static_cast<float>(v.z.toBase()));
+    if (scale == 0.0 || plan.waves.empty() || (!params.showStartPosition && params.time == 0.0))
+        return positions;
+
+    // The swing of each direction, summed over the frequencies in model order:
+    // A sin(w t + phi) = A cos(phi) sin(w t) + A sin(phi) cos(w t).
+    std::vector<glm::vec3> swing(plan.dirUnit.size(), glm::vec3(0.0f));
+    for (const MotionPlan::Wave& wave : plan.waves) {
+        const double angle = wave.omega * params.time;
+        const double s = std::sin(angle) * scale;
+        const double c = std::cos(angle) * scale;
+        for (std::size_t i = wave.first; i < wave.last; ++i) {
+            const MotionPlan::Swing& w = plan.swings[i];
+            const double q = w.sinPart * s + w.cosPart * c;
+            swing[w.dir] += static_cast<float>(q) * plan.dirUnit[w.dir];
         }
     }
-
-    const VertexNameIndex index(vertices);
-    for (std::size_t i = 0; i < dirs.size(); ++i) {
-        if (swing[i] == glm::vec3(0.0f))
-            continue;
-        if (const std::optional<std::size_t> at = index.find(dirs[i].vert_id))
-            positions[*at] += swing[i];
-    }
+    for (std::size_t i = 0; i < swing.size(); ++i)
+        if (plan.dirPoint[i] < positions.size())
+            positions[plan.dirPoint[i]] += swing[i];
     return positions;
 }
 

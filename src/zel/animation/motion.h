@@ -63,6 +63,38 @@ double vibrationScaleFactor(const EditorMesh& model, const TileList& tiles,
 std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const Tile& tile,
                                          const AnimationParams& params, double scale);
 
+// What moves in one tile, worked out once for a model, a tile and a displayed quantity: each
+// frame then costs one sine and cosine per frequency and two products per phasor. A model is an
+// immutable value, so a plan stays right for as long as the same model, tile and quantity are
+// shown.
+struct MotionPlan {
+    struct Swing {
+        std::uint32_t dir;   // index into the model's directions
+        double sinPart;      // A · cos φ: multiplies sin(ω t)
+        double cosPart;      // A · sin φ: multiplies cos(ω t)
+    };
+    struct Wave {
+        double omega; // 2π f, radians per second
+        std::size_t first;
+        std::size_t last; // the swings [first, last) of this frequency
+    };
+    std::vector<Wave> waves;   // the tile's usable frequencies, in model order
+    std::vector<Swing> swings; // per frequency, in ascending direction number
+    std::vector<std::uint32_t> dirPoint; // index of each direction's point (or past the end)
+    std::vector<glm::vec3> dirUnit;
+    double maxAmplitude = 0.0; // the largest |A| of the swings
+};
+
+MotionPlan planMotion(const EditorMesh& model, const Tile& tile, AmplitudeType t);
+
+// deformedPositions through a plan made for this model and tile and the params' quantity.
+std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const MotionPlan& plan,
+                                         const AnimationParams& params, double scale);
+
+// vibrationScaleFactor from the plans of every tile.
+double vibrationScaleFactor(const EditorMesh& model, const std::vector<MotionPlan>& plans,
+                            const AnimationParams& params);
+
 // Seconds of animation time per second of wall-clock time: a frequency at the geometric mean
 // of those ticked completes one cycle per "animation/period" at speed 0.
 double timeRate(const EditorMesh& model, const TileList& tiles, const AnimationParams& params,

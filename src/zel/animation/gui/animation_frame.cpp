@@ -196,13 +196,11 @@ void AnimationFrame::buildLayout() {
     freqList_->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) { onListTick(); });
 
     // The first time, the window goes beside the main window rather than over the model.
-    if (!currentSettings()->windowRects.contains("animation")) {
-        const wxWindow* top = wxGetTopLevelParent(GetParent());
-        const wxRect outer = top ? top->GetScreenRect() : wxRect();
-        const wxRect area = wxDisplay(wxDisplay::GetFromWindow(GetParent()) == wxNOT_FOUND
-                                          ? 0u
-                                          : static_cast<unsigned>(wxDisplay::GetFromWindow(GetParent())))
-                                .GetClientArea();
+    if (const wxWindow* top = GetParent() ? wxGetTopLevelParent(GetParent()) : nullptr;
+        top && !currentSettings()->windowRects.contains("animation")) {
+        const wxRect outer = top->GetScreenRect();
+        const int display = wxDisplay::GetFromWindow(top);
+        const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
         const int x = std::min(outer.GetRight() + 1, area.GetRight() + 1 - GetSize().x);
         Move(std::max(x, area.x), std::max(outer.y, area.y));
     }
@@ -404,18 +402,36 @@ void AnimationFrame::onClose(wxCloseEvent& e) {
 void AnimationFrame::paintTiles(DrawCtx& ctx, const EditorMesh& model) {
     if (strobeImages_.size() != grid_.tiles.size())
         strobeImages_.assign(grid_.tiles.size(), wxBitmap());
+    const std::vector<MotionPlan>& plans = plansFor(model);
     // One scale for all tiles, so they stay comparable.
-    const double scale = vibrationScaleFactor(model, grid_.tiles, params_);
+    const double scale = vibrationScaleFactor(model, plans, params_);
     for (unsigned x = 0; x < grid_.tilesX; ++x)
         for (unsigned y = 0; y < grid_.tilesY; ++y)
-            drawTile(ctx, model, scale, x, y);
+            drawTile(ctx, model, plans[x + std::size_t{y} * grid_.tilesX], scale, x, y);
     drawTileGrid(ctx);
     strobeMatrixValid_ = params_.strobe;
     strobeMatrix_ = ctx.matrix;
 }
 
-void AnimationFrame::drawTile(DrawCtx& ctx, const EditorMesh& model, double scale, unsigned x,
-                              unsigned y) {
+const std::vector<MotionPlan>& AnimationFrame::plansFor(const EditorMesh& model) {
+    const EditorMesh& cached = plans_.model;
+    const bool same = plans_.valid && &cached.animFreqs() == &model.animFreqs() &&
+                      &cached.dirs() == &model.dirs() && &cached.vertices() == &model.vertices() &&
+                      plans_.tiles == grid_.tiles && plans_.type == params_.amplitudeType;
+    if (!same) {
+        plans_.model = model;
+        plans_.tiles = grid_.tiles;
+        plans_.type = params_.amplitudeType;
+        plans_.plans.clear();
+        for (const Tile& tile : grid_.tiles)
+            plans_.plans.push_back(planMotion(model, tile, params_.amplitudeType));
+        plans_.valid = true;
+    }
+    return plans_.plans;
+}
+
+void AnimationFrame::drawTile(DrawCtx& ctx, const EditorMesh& model, const MotionPlan& plan,
+                              double scale, unsigned x, unsigned y) {
     const float fullWidth = ctx.width;
     const float fullHeight = ctx.height;
     const float w = fullWidth / static_cast<float>(grid_.tilesX);
@@ -427,7 +443,7 @@ void AnimationFrame::drawTile(DrawCtx& ctx, const EditorMesh& model, double scal
     ctx.clip(static_cast<float>(x) * w, static_cast<float>(y) * h, w, h);
     ctx.translate(static_cast<float>(x) * w, static_cast<float>(y) * h);
 
-    const std::vector<glm::vec3> positions = deformedPositions(model, tile, params_, scale);
+    const std::vector<glm::vec3> positions = deformedPositions(model, plan, params_, scale);
     if (params_.strobe) {
         bool clear = !strobeMatrixValid_ || strobeMatrix_ != ctx.matrix;
         wxBitmap& picture = strobeImages_[x + std::size_t{y} * grid_.tilesX];

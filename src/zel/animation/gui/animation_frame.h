@@ -78,7 +78,11 @@ public:
     wxButton* captureButton() const { return captureButton_; }
 
 private:
-    void drawTile(DrawCtx& ctx, const EditorMesh& model, double scale, unsigned x, unsigned y);
+    void drawTile(DrawCtx& ctx, const EditorMesh& model, const MotionPlan& plan, double scale,
+                  unsigned x, unsigned y);
+    // The motion of every tile for this model, made again only when the model, the tiles or the
+    // quantity shown changed.
+    const std::vector<MotionPlan>& plansFor(const EditorMesh& model);
     void drawTileCaption(DrawCtx& ctx, const EditorMesh& model, const Tile& tile);
     void drawScaleRuler(DrawCtx& ctx, double scale);
     void drawTileGrid(DrawCtx& ctx);
@@ -108,6 +112,14 @@ private:
     // The frames captured so far, mapped to the palette as they arrive.
     std::unique_ptr<std::vector<IndexedFrame>> frames_;
     std::optional<PaletteMapper> mapper_;
+    struct PlanCache {
+        EditorMesh model; // kept, so its parts stay where they are while they are compared
+        TileList tiles;
+        AmplitudeType type = AmplitudeType::VELOCITY;
+        std::vector<MotionPlan> plans;
+        bool valid = false;
+    };
+    PlanCache plans_;
 };
 
 } // namespace zel
