@@ -38,8 +38,7 @@ public:
     virtual Project project() const = 0;
     // The phase of the blinking marks (on or off), turned twice a second.
     virtual bool blinkPhase() const = 0;
-    // An animation set has been renamed (the frequencies of `from` now belong to `to`): whatever
-    // shows a set by its name follows it.
+    // An animation set was renamed: whatever shows the set `from` shows `to` from now on.
     virtual void animationSetRenamed(const std::string& from, const std::string& to) {
         (void)from;
         (void)to;
