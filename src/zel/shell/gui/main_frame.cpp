@@ -22,6 +22,7 @@
 #include "zel/shell/gui/menus.h"
 #include "zel/shell/gui/mesh_view.h"
 #include "zel/shell/gui/resource_bitmaps.h"
+#include "zel/shell/gui/settings_dialog.h"
 #include "zel/shell/settings.h"
 
 namespace zel {
@@ -115,7 +116,6 @@ MainFrame::MainFrame() {
     bar->Append(buildHelpMenu(), _("&Help"));
     insertWindowMenu(bar);
     SetMenuBar(bar);
-    bar->Enable(cmd::SETTINGS, false);
     rebuildFileMenu();
 
     rememberWindowGeometry("main", this);
@@ -125,6 +125,8 @@ MainFrame::MainFrame() {
         wxEVT_MENU, [this](wxCommandEvent&) { newModel(); }, wxID_NEW);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { openModel(); }, wxID_OPEN);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { showSettings(); }, cmd::SETTINGS);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { importSettings(); }, cmd::IMPORT_SETTINGS);
     Bind(
@@ -319,6 +321,15 @@ void MainFrame::exportSettings() {
         wxLogError(_("Could not write the settings to %s."), *path);
         wxLogError("%s", *failure);
     }
+}
+
+void MainFrame::showSettings() {
+    if (settingsDialog_) {
+        settingsDialog_->Raise();
+        return;
+    }
+    settingsDialog_ = new SettingsDialog(this, wxID_ANY, &App::get());
+    settingsDialog_->Show();
 }
 
 void MainFrame::showAbout() {
