@@ -70,6 +70,12 @@ public:
 
     // A change enters the history only when it really changed the model.
     void commitState(const wxString& name, const EditorMesh& model);
+    // The selection commands: a new set made from the model shown. A running action that takes
+    // a selection gets it; without an action it becomes the model's selection, a history step.
+    void selectPoints(const wxString& name, const std::function<NameSet(const EditorMesh&)>& f);
+    void selectDirs(const wxString& name, const std::function<IdSet(const EditorMesh&)>& f);
+    // Deselect everything: both selections emptied at once.
+    void selectNothing();
     void undo();
     void redo();
     void updateMenus();
@@ -97,6 +103,7 @@ protected:
 
 private:
     void buildMenuBar();
+    void bindGeometryCommands();
     void buildToolBar();
     void keepToolBarOverflowReachable();
     void enableCommand(int id, bool enable);
