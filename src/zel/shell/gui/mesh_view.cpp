@@ -18,9 +18,12 @@
 #include "zel/editing/gui/action.h"
 #include "zel/editing/gui/add_dirs_action.h"
 #include "zel/editing/gui/add_shape_action.h"
+#include "zel/editing/gui/dirs_table.h"
+#include "zel/editing/gui/edges_table.h"
 #include "zel/editing/gui/pivot_action.h"
 #include "zel/editing/gui/remove_action.h"
 #include "zel/editing/gui/transform_action.h"
+#include "zel/editing/gui/vertices_table.h"
 #include "zel/editing/selection.h"
 #include "zel/editing/number_format.h"
 #include "zel/model/atomic_file.h"
@@ -96,6 +99,9 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     bindCommand(cmd::DELETE_DIRS,
                 [this] { startAction(std::make_shared<RemoveDirsAction>(this, shownModel())); });
     bindCommand(cmd::ADD_DIRS, [this] { startAction(std::make_shared<AddDirsAction>(this, shownModel())); });
+    bindCommand(cmd::VERTICES, [this] { startAction(std::make_shared<VerticesAction>(this, shownModel())); });
+    bindCommand(cmd::EDGES, [this] { startAction(std::make_shared<EdgesAction>(this, shownModel())); });
+    bindCommand(cmd::DIRS, [this] { startAction(std::make_shared<DirsAction>(this, shownModel())); });
     bindGeometryCommands();
     for (const auto& f : flagControls) {
         for (int id : {f.menuId, f.toolId}) {
