@@ -32,6 +32,7 @@
 #include "zel/shell/gui/app.h"
 #include "zel/shell/gui/main_frame.h"
 #include "zel/shell/gui/menus.h"
+#include "zel/shell/gui/recovery_keeper.h"
 #include "zel/shell/gui/resource_bitmaps.h"
 
 namespace zel {
@@ -546,6 +547,8 @@ bool MeshView::saveTo(const wxString& path) {
     App::get().addRecentFile(path);
     document_ = markSaved(std::move(document_), toUtf8(path));
     refreshView();
+    if (RecoveryKeeper* recovery = App::get().recovery())
+        recovery->saved(this);
     return true;
 }
 
@@ -592,6 +595,8 @@ bool MeshView::queryClose() {
             return false;
         }
     }
+    if (RecoveryKeeper* recovery = App::get().recovery())
+        recovery->closed(this);
     leave();
     return true;
 }
