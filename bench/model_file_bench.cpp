@@ -1,8 +1,14 @@
-// Loading and saving a large model against what JsonCpp alone costs for the same text.
+// Loading and saving a large model against what reading its bytes and JsonCpp alone cost.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <sys/wait.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 #include <json/reader.h>
@@ -10,6 +16,7 @@
 
 #include "support/model_generator.h"
 #include "zel/model/model_file.h"
+#include "zel/model/read_file.h"
 
 namespace {
 
@@ -65,6 +72,85 @@ void BM_LoadModel(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
 }
 
+// The file read into memory, nothing more: what no loader can go below.
+void BM_ReadModelBytes(benchmark::State& state) {
+    const Fixture& f = fixture();
+    for (auto _ : state) {
+        auto bytes = zel::readWholeFile(f.file.string());
+        if (!bytes || bytes->size != f.text.size())
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * f.text.size()));
+}
+
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+long long statusBytes(const char* field) {
+    std::ifstream in("/proc/self/status");
+    std::string key;
+    long long kib = 0;
+    while (in >> key) {
+        if (key.size() == std::strlen(field) + 1 && key.compare(0, key.size() - 1, field) == 0 && (in >> kib))
+            return kib * 1024;
+        std::getline(in, key);
+    }
+    return -1;
+}
+
+struct LoadMemory {
+    long long peak = -1;     // the highest resident size during the load, above the start
+    long long retained = -1; // the resident size with the document loaded, above the start
+};
+
+// One load in a child process, so that neither the fixture nor earlier loads shape the heap it
+// grows: the child first hands its free memory back, then loads and keeps the document.
+LoadMemory measureLoad(const std::string& path) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        ::malloc_trim(0);
+        const long long before = statusBytes("VmRSS");
+        // Resets the peak to the resident size now.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        auto doc = zel::loadModel(path);
+        LoadMemory m;
+        if (doc) {
+            m.peak = statusBytes("VmHWM") - before;
+            m.retained = statusBytes("VmRSS") - before;
+        }
+        const ssize_t written = ::write(pipeFds[1], &m, sizeof m);
+        ::_exit(written == sizeof m ? 0 : 1);
+    }
+    ::close(pipeFds[1]);
+    LoadMemory m;
+    const bool got = pid > 0 && ::read(pipeFds[0], &m, sizeof m) == sizeof m;
+    ::close(pipeFds[0]);
+    if (pid > 0)
+        ::waitpid(pid, nullptr, 0);
+    return got ? m : LoadMemory{};
+}
+
+// Peak and retained memory of one load, as counters in bytes and as multiples of the file's size.
+void BM_LoadModelPeakMemory(benchmark::State& state) {
+    const Fixture& f = fixture();
+    LoadMemory m;
+    for (auto _ : state)
+        m = measureLoad(f.file.string());
+    if (m.peak < 0) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    const double size = static_cast<double>(f.text.size());
+    state.counters["file_bytes"] = size;
+    state.counters["peak_bytes"] = static_cast<double>(m.peak);
+    state.counters["retained_bytes"] = static_cast<double>(m.retained);
+    state.counters["peak_per_file"] = static_cast<double>(m.peak) / size;
+    state.counters["retained_per_file"] = static_cast<double>(m.retained) / size;
+}
+
 void BM_WriteJsonOnly(benchmark::State& state) {
     const Json::Value& tree = fixture().tree;
     for (auto _ : state) {
@@ -88,5 +174,7 @@ void BM_SaveModel(benchmark::State& state) {
 
 BENCHMARK(BM_ParseJsonOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LoadModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadModelBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LoadModelPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_WriteJsonOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -12,7 +12,7 @@ CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DZEL_FUZZ=ON -DCMAKE_BUILD_TY
 cmake --build "$build" --target "$harness"
 corpus="$build/corpus/$harness"
 mkdir -p "$corpus"
-declare -A testData=([model_file_fuzz]=tests/model/data)
+declare -A testData=([model_file_fuzz]=tests/model/data [model_file_diff_fuzz]=tests/model/data)
 seeds=()
 [ -d "$root/fuzz/corpus/$harness" ] && seeds+=("$root/fuzz/corpus/$harness")
 [ -n "${testData[$harness]:-}" ] && seeds+=("$root/${testData[$harness]}")

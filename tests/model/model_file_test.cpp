@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -266,6 +267,87 @@ TEST(ModelFile, RefusesWhatIsNotAModel) {
             << c.json.substr(0, 200) << "\n gave: " << errorOf(c.json);
     // Deep nesting within the limit is only a file without points.
     EXPECT_EQ(errorOf(nested(200)), "(loaded)");
+}
+
+// What reading a text gives: the reason it was refused, or the model with its view.
+struct Outcome {
+    std::string error;
+    std::optional<ModelFileContent> content;
+};
+
+Outcome outcomeOf(ModelFileContent (*parse)(std::string_view), const std::string& text) {
+    test::ExpectAssertions dropped; // records the model's rules drop are no failure here
+    try {
+        return {"", parse(text)};
+    } catch (const std::exception& e) {
+        return {e.what(), std::nullopt};
+    }
+}
+
+// The reader over the bytes accepts exactly what JsonCpp's tree reader accepts, with the same
+// reasons (line and column included), and reads the same model. The cases are the corners of
+// JsonCpp's lenient grammar and of a model file's members.
+TEST(ModelFile, ByteReaderReadsExactlyAsTheTreeReader) {
+    using namespace std::string_literals;
+    const std::string texts[] = {
+        "", " ", "{", "}", "[", "{\"a\"", "{\"a\":", "{\"a\" 1}", "{\"a\" /*c*/ : 1}", "{\"a\": 1 /*x*/ \"b\": 2}",
+        "{\"\": 1,}", "{\"a\": 1,}", "{\"a\": 1 /* c */ }", "[1,]", "[ /*c*/ ]", "[ ]", "{} trailing junk ]]]",
+        "{}\0garbage"s, "\0{}"s, "{\"a\": \"\\u12\"}", "{\"a\": \"\\uD800\"}", "{\"a\": \"\\uD800\\u0041\"}",
+        "{\"a\": \"\\uD800xxxxxx\"}", "{\"a\": \"\\uD83D\\uDE00\\u00e9\\/\\b\\f\\n\\r\\t\"}", "{\"a\": \"\\x\"}",
+        "{\"a\": \"\\u12G4\"}", "{\"a\": \"unterminated", "{\"a\": \"\\", "{\"a\": 1e999}", "{\"a\": -1e999}",
+        "{\"a\": 1e-999}", "{\"a\": -}", "{\"a\": 1.}", "{\"a\": -.5}", "{\"a\": -.5e}", "{\"a\": 1e+}", "{\"a\": 01}",
+        "{\"a\": tru}", "{\"a\": nul}", "{\"a\": falsey}", "\r\n{\r\n\"a\":\r\n x}", "\r{\r\r\"a\" x", "{\n\n  \"a\": [1, 2\n  3]}",
+        "/* unterminated", "/* c */ /x", "// c\n{}", "// c\r\n{\"vertices\": [] // d\n}", "{'a': 1}",
+        "{\"vertices\": 5, \"vertices\": [{\"id\": \"1\"}]}", "{\"vertices\": [{\"id\": \"1\"}], \"vertices\": 5}",
+        "{\"vertices\": [{\"id\": []}], \"vertices\": [{\"id\": \"2\"}]}", "{\"vertices\": [7, {\"id\": \"1\"}]}",
+        "{\"edges\": {}, \"vertices\": [{\"id\": []}]}", "{\"vertices\": null, \"dirs\": [null]}",
+        "{\"camera\": {\"azimuth\": \"x\"}, \"camera\": 1}", "{\"camera\": 1, \"camera\": {\"scale\": 2}}",
+        "{\"camera\": {\"azimuth\": \"x\"}, \"vertices\": [3]}", "{\"win_rect\": {\"x\": 1e10}, \"edges\": 5}",
+        "{\"vertices\": [{\"id\": \"a\", \"id\": \"b\", \"x\": {\"u\": \"mm\", \"v\": 1, \"v\": 2}}]}",
+        "{\"v\\u0065rtices\": [{\"i\\u0064\": \"a\\u0000b\"}]}", "{\"vertices\": [{\"id\": 18446744073709551615}, "
+        "{\"id\": 18446744073709551616}, {\"id\": -9223372036854775808}, {\"id\": -9223372036854775809}, "
+        "{\"id\": 2147483648}, {\"id\": 1.5e300}, {\"id\": -0}, {\"id\": 0.1}, {\"id\": true}]}",
+        "{\"vertices\": [{\"id\": \"a\"}, {\"id\": \"b\"}], \"edges\": [{\"a\": \"a\", \"b\": \"b\", \"thickness\": "
+        "2147483648}, {\"a\": \"b\", \"b\": \"a\", \"thickness\": 2147483647.0}]}",
+        "{\"dirs\": [{\"id\": 4294967295, \"vert_id\": 1}, {\"id\": 4294967296}]}",
+        "{\"anim_freqs\": [{\"id\": 1, \"freq\": 2, \"phasors\": [{\"dir_id\": 1, \"amp_type\": \"acc\", \"amp_acc\": 1}, "
+        "{\"dir_id\": 2, \"amp_type\": \"acc\", \"amp_acc\": 1}, {\"dir_id\": 3, \"amp_type\": \"acc\", \"amp_acc\": -0.0}, "
+        "{\"dir_id\": 4, \"amp_type\": \"vel\", \"amp_vel\": 1}, 5]}]}",
+        "{\"anim_freqs\": [{\"id\": 1, \"freq\": 2, \"phasors\": 3, \"phasors\": []}]}",
+        readBytes(modelDataDir() / "golden.zel"), readBytes(modelDataDir() / "lenient.zel"),
+        // Nesting: refused wherever it is, before any other reason.
+        nested(256), nested(257), "{\"a\": x " + std::string(300, '['), "{} " + std::string(300, '{'),
+        "[1] ]]]] " + std::string(260, '['), std::string(257, '[') + std::string(257, ']'),
+        "{\"vertices\": [" + std::string(255, '[') + std::string(255, ']') + "]}",
+        "{\"vertices\": [" + std::string(300, '[') + "\"unterminated",
+        "{\"a\": \"" + std::string(300, '[') + "\", /* [[[ */ \"b\": 1} // " + std::string(300, '['),
+    };
+    for (const std::string& text : texts) {
+        const Outcome bytes = outcomeOf(parseModelFile, text);
+        const Outcome tree = outcomeOf(parseModelFileWithJsonCpp, text);
+        SCOPED_TRACE(text.substr(0, 300));
+        EXPECT_EQ(bytes.error, tree.error);
+        ASSERT_EQ(bytes.content.has_value(), tree.content.has_value());
+        if (bytes.content) {
+            EXPECT_TRUE(bytes.content->model == tree.content->model);
+            EXPECT_EQ(bytes.content->camera, tree.content->camera);
+            EXPECT_EQ(bytes.content->windowRect, tree.content->windowRect);
+        }
+    }
+}
+
+// Equal amplitudes of one load are one object; the model cannot tell.
+TEST(ModelFile, EqualAmplitudesAreShared) {
+    const ModelFileContent c = parseModelFile(R"({"anim_freqs": [{"id": 1, "freq": 2, "phasors": [
+        {"dir_id": 1, "amp_type": "acc", "amp_acc": {"u": "g", "v": 1}},
+        {"dir_id": 2, "amp_type": "acc", "amp_acc": {"u": "g", "v": 1}},
+        {"dir_id": 3, "amp_type": "acc", "amp_acc": {"u": "m/s^2", "v": 1}},
+        {"dir_id": 4, "amp_type": "vel", "amp_vel": 1}]}]})");
+    const auto& p = c.model.animFreqs().at(0).phasors;
+    EXPECT_EQ(p.at(1).amp, p.at(2).amp);
+    EXPECT_NE(p.at(1).amp, p.at(3).amp);
+    EXPECT_NE(p.at(3).amp, p.at(4).amp);
+    EXPECT_EQ(p.at(4).amp->type(), AmplitudeType::VELOCITY);
 }
 
 TEST(ModelFile, LoadMakesADocumentNamedAfterTheFile) {

@@ -1,17 +1,14 @@
 // Starts the real program on this test's own X server, as a user would from the command line.
 #include <chrono>
-#include <memory>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
-#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/process.h>
 #include <wx/utils.h>
-#include <wx/wfstream.h>
 
+#include "support/gui/running_app.h"
 #include "support/temp_files.h"
 #include "zel/model/model_file.h"
 #include "zel/model/strings.h"
@@ -19,84 +16,9 @@
 namespace {
 using namespace std::chrono_literals;
 
-wxString run(const wxString& command) {
-    wxArrayString out, err;
-    wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NODISABLE);
-    wxString text;
-    for (const auto& line : out)
-        text += line + "\n";
-    return text.Trim();
-}
+using zel::test::RunningApp;
 
-// The running program, with a configuration folder of its own.
-class RunningApp {
-public:
-    explicit RunningApp(const std::vector<wxString>& files) {
-        wxExecuteEnv env;
-        wxGetEnvMap(&env.env);
-        env.env["XDG_CONFIG_HOME"] = configDir_;
-        wxString command = wxString("'") + ZEL_APP_PATH + "'";
-        for (const auto& f : files)
-            command += " '" + f + "'";
-        process_ = new wxProcess;
-        // The flag outlives this object; the toolkit deletes the process object at the end.
-        process_->Bind(wxEVT_END_PROCESS, [ended = ended_](wxProcessEvent& e) {
-            *ended = true;
-            e.Skip();
-        });
-        pid_ = wxExecute(command, wxEXEC_ASYNC, process_, &env);
-    }
-    ~RunningApp() {
-        if (pid_ && wxProcess::Exists(pid_))
-            wxProcess::Kill(pid_, wxSIGKILL);
-    }
-
-    bool started() const { return pid_ != 0; }
-
-    // The X window of the main frame, once it is mapped.
-    wxString waitForWindow() {
-        for (int i = 0; i < 100; ++i) {
-            const wxString id = run("xdotool search --onlyvisible --name '^ZEL$'");
-            if (!id.empty())
-                return id.BeforeFirst('\n');
-            std::this_thread::sleep_for(100ms);
-        }
-        return {};
-    }
-
-    // Exits through the File menu's accelerator, as a user would; true once the process ended.
-    bool quit(const wxString& window) {
-        run("xdotool windowfocus --sync " + window);
-        run("xdotool key --clearmodifiers ctrl+q");
-        for (int i = 0; i < 100 && !*ended_; ++i) {
-            std::this_thread::sleep_for(100ms);
-            wxYield(); // the end of the child arrives through the event loop
-        }
-        if (*ended_)
-            pid_ = 0;
-        return *ended_;
-    }
-
-    // The recent files the program wrote at exit, most recent first.
-    std::vector<wxString> recentFiles() const {
-        wxFileInputStream in(configDir_ + "/zel.ini");
-        std::vector<wxString> files;
-        if (!in.IsOk())
-            return files;
-        wxFileConfig config(in);
-        wxString value;
-        for (int i = 0; config.Read(wxString::Format("recent_files/file_%d", i), &value); ++i)
-            files.push_back(value);
-        return files;
-    }
-
-private:
-    zel::test::TempDir config_;
-    wxString configDir_ = wxString::FromUTF8(config_.path().string());
-    wxProcess* process_ = nullptr;
-    long pid_ = 0;
-    std::shared_ptr<bool> ended_ = std::make_shared<bool>(false);
-};
+wxString run(const wxString& command) { return zel::test::runCommand(command); }
 } // namespace
 
 TEST(EndToEnd, ShowsTheExampleModelAndKeepsAScreenshot) {
@@ -128,6 +50,22 @@ TEST(EndToEnd, ShowsTheExampleModelAndKeepsAScreenshot) {
     EXPECT_GT(background, 150000) << "the canvas is not showing";
     EXPECT_GT(drawn, 1000) << "the model is not drawn";
     EXPECT_TRUE(app.quit(window)) << "Ctrl+Q did not end the program";
+}
+
+// GTK reports misuse of its widgets on standard error ("Gtk-CRITICAL **", "GLib-GObject-WARNING
+// **"); a clean start, a model window and a clean exit print none of them.
+TEST(EndToEnd, StartsAndEndsWithoutToolkitWarnings) {
+    const wxString example = wxString(ZEL_SOURCE_DIR) + "/examples/motor_pump.zel";
+    RunningApp app({example});
+    ASSERT_TRUE(app.started());
+    const wxString window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "the main frame never appeared";
+    std::this_thread::sleep_for(2500ms);
+    EXPECT_TRUE(app.quit(window));
+    const wxString text = app.stderrText();
+    wxArrayString lines = wxSplit(text, '\n');
+    for (const wxString& line : lines)
+        EXPECT_FALSE(line.Contains("-WARNING **") || line.Contains("-CRITICAL **")) << line;
 }
 
 TEST(EndToEnd, OpensTheFilesOfTheCommandLineInOrder) {

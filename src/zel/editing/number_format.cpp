@@ -49,9 +49,13 @@ std::string roundedFixed(double x, int decimals) {
                 digits.insert(digits.begin(), '1');
         }
     }
-    std::string out = digits.substr(0, digits.size() - p);
-    if (p > 0)
-        out += "." + digits.substr(digits.size() - p);
+    // Appended piece by piece: GCC 12 at -O3 takes `"." + digits.substr(...)` for an overlapping
+    // copy and warns (-Wrestrict) although nothing overlaps.
+    std::string out(digits, 0, digits.size() - p);
+    if (p > 0) {
+        out += '.';
+        out.append(digits, digits.size() - p, p);
+    }
     const bool allZero = digits.find_first_not_of('0') == std::string::npos;
     if (x < 0 && !allZero)
         out.insert(out.begin(), '-');

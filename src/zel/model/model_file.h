@@ -42,8 +42,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Files past this size are refused before parsing: the parsed tree needs several times the
-// text in memory.
+// Files past this size are refused before parsing.
 inline constexpr std::size_t MAX_MODEL_FILE_SIZE = std::size_t{1} << 30;
 // Nothing in a model nests deeper than five levels; the parser recurses per level, so deeply
 // nested input is refused before it gets there.
@@ -52,7 +51,12 @@ inline constexpr int MAX_MODEL_FILE_DEPTH = 256;
 // Reads a model file's text. Lenient: bare numbers stand for quantities in base units, missing
 // members take defaults, and the model's setters drop records that break its rules. Throws a
 // std::exception whose what() is the reason (UTF-8) when the text is not a model.
+// The text is read as it stands, without a tree of the whole file.
 ModelFileContent parseModelFile(std::string_view text);
+// The same through JsonCpp's value tree of the whole text: the same model, or the same failure
+// with the same reason, at several times the time and memory. The tests and the fuzzer check
+// parseModelFile against it.
+ModelFileContent parseModelFileWithJsonCpp(std::string_view text);
 
 // The JSON tree and the text that saving writes. Throws ModelFileError for a value that JSON
 // cannot carry (an infinite or undefined number).

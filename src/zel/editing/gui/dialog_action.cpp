@@ -31,6 +31,8 @@ void DialogAction::doInitialize() {
     panel_->SetSizer(buildInputs());
     auto* ok = new wxButton(dialog_, wxID_OK, okLabel(), wxDefaultPosition, wxDefaultSize, 0,
                             wxDefaultValidator, "button");
+    // Return in a field confirms, as it does in every dialog.
+    ok->SetDefault();
     std::vector<wxButton*> buttons{ok};
     if (const wxString label = closeLabel(); !label.empty()) {
         auto* close = new wxButton(dialog_, wxID_CANCEL, label, wxDefaultPosition, wxDefaultSize, 0,

@@ -17,7 +17,14 @@
 #include "zel/display/gui/scene.h"
 #include "zel/editing/gui/action.h"
 #include "zel/editing/gui/add_dirs_action.h"
+#include "zel/editing/gui/add_shape_action.h"
+#include "zel/editing/gui/dirs_table.h"
+#include "zel/editing/gui/edges_table.h"
+#include "zel/editing/gui/pivot_action.h"
 #include "zel/editing/gui/remove_action.h"
+#include "zel/editing/gui/transform_action.h"
+#include "zel/editing/gui/vertices_table.h"
+#include "zel/editing/selection.h"
 #include "zel/editing/number_format.h"
 #include "zel/model/atomic_file.h"
 #include "zel/model/model_file.h"
@@ -25,6 +32,7 @@
 #include "zel/shell/gui/app.h"
 #include "zel/shell/gui/main_frame.h"
 #include "zel/shell/gui/menus.h"
+#include "zel/shell/gui/recovery_keeper.h"
 #include "zel/shell/gui/resource_bitmaps.h"
 
 namespace zel {
@@ -58,9 +66,11 @@ const wxSize toolSize(24, 24);
 } // namespace
 
 MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
-    : wxAuiMDIChildFrame(mainFrame, wxID_ANY, toWx(document.name), wxDefaultPosition, wxDefaultSize,
-                         wxDEFAULT_FRAME_STYLE, "frame"),
-      mainFrame_(mainFrame), document_(std::move(document)), blinkTimer_(this), toolBarTimer_(this) {
+    : mainFrame_(mainFrame), document_(std::move(document)), blinkTimer_(this), toolBarTimer_(this) {
+    // Created here rather than by the base's constructor, so that the window is realised with
+    // this class's GTKHandleRealized.
+    Create(mainFrame, wxID_ANY, toWx(document_.name), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
+           "frame");
     canvas_ = new Canvas(this, this);
     buildToolBar();
     // A child frame of the tabbed frame has no toolbar of its own, so the toolbar sits above
@@ -90,6 +100,10 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     bindCommand(cmd::DELETE_DIRS,
                 [this] { startAction(std::make_shared<RemoveDirsAction>(this, shownModel())); });
     bindCommand(cmd::ADD_DIRS, [this] { startAction(std::make_shared<AddDirsAction>(this, shownModel())); });
+    bindCommand(cmd::VERTICES, [this] { startAction(std::make_shared<VerticesAction>(this, shownModel())); });
+    bindCommand(cmd::EDGES, [this] { startAction(std::make_shared<EdgesAction>(this, shownModel())); });
+    bindCommand(cmd::DIRS, [this] { startAction(std::make_shared<DirsAction>(this, shownModel())); });
+    bindGeometryCommands();
     for (const auto& f : flagControls) {
         for (int id : {f.menuId, f.toolId}) {
             Bind(
@@ -120,6 +134,13 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     updateMenus();
     blinkTimer_.StartOnce(0);
 }
+
+#ifdef __WXGTK__
+void MeshView::GTKHandleRealized() {
+    // What the toolkit's own MDI child does: skip the top-level window's part.
+    wxWindow::GTKHandleRealized();
+}
+#endif
 
 MeshView::~MeshView() {
     blinkTimer_.Stop();
@@ -202,6 +223,67 @@ void MeshView::keepToolBarOverflowReachable() {
             toolBar_->SetToolNormalBitmap(last->GetId(), last->GetNormalBitmapBundle());
         },
         toolBarTimer_.GetId());
+}
+
+void MeshView::bindGeometryCommands() {
+    // Shapes, transformations and the ref point: each an action on the model shown.
+    const auto start = [this]<class A>(int id) {
+        bindCommand(id, [this] { startAction(std::make_shared<A>(this, shownModel())); });
+    };
+    start.operator()<AddBoxAction>(cmd::ADD_BOX);
+    start.operator()<AddCircleAction>(cmd::ADD_CIRCLE);
+    start.operator()<AddLineAction>(cmd::ADD_LINE);
+    start.operator()<AddGridAction>(cmd::ADD_GRID);
+    start.operator()<AddSphereAction>(cmd::ADD_SPHERE);
+    start.operator()<TranslateAction>(cmd::TRANSLATE);
+    start.operator()<RotateAction>(cmd::ROTATE);
+    start.operator()<ScaleAction>(cmd::SCALE);
+    start.operator()<MirrorAction>(cmd::MIRROR);
+    start.operator()<PivotOriginAction>(cmd::PIVOT_ORIGIN);
+    start.operator()<PivotSelectionAction>(cmd::PIVOT_SELECTION);
+    start.operator()<PivotCoordsAction>(cmd::PIVOT_COORDS);
+    start.operator()<PivotMoveAction>(cmd::PIVOT_MOVE);
+
+    // Selections.
+    bindCommand(cmd::SELECT_ALL_VERTICES, [this] { selectPoints(_("Select all points"), allVertexNames); });
+    bindCommand(cmd::SELECT_NO_VERTICES,
+                [this] { selectPoints(_("Deselect all points"), [](const EditorMesh&) { return NameSet{}; }); });
+    bindCommand(cmd::SELECT_ALL_DIRS, [this] { selectDirs(_("Select all directions"), allDirIds); });
+    bindCommand(cmd::SELECT_NO_DIRS,
+                [this] { selectDirs(_("Deselect all directions"), [](const EditorMesh&) { return IdSet{}; }); });
+    bindCommand(cmd::SELECT_NOTHING, [this] { selectNothing(); });
+    bindCommand(cmd::SELECT_INVERT, [this] { selectPoints(_("Invert selection"), invertedVertexSelection); });
+    bindCommand(cmd::SELECT_CONNECTED, [this] { selectPoints(_("Select connected"), connectedVertexSelection); });
+    bindCommand(cmd::SELECT_MORE, [this] { selectPoints(_("Select more"), grownVertexSelection); });
+    bindCommand(cmd::SELECT_LESS, [this] { selectPoints(_("Select less"), shrunkVertexSelection); });
+}
+
+void MeshView::selectPoints(const wxString& name, const std::function<NameSet(const EditorMesh&)>& f) {
+    if (const auto action = currentAction_) {
+        if (action->acceptsVertexSelection())
+            action->setVertexSelection(f(action->result()));
+        return;
+    }
+    commitState(name, document_.model.selectedVertices(f(document_.model)));
+}
+
+void MeshView::selectDirs(const wxString& name, const std::function<IdSet(const EditorMesh&)>& f) {
+    if (const auto action = currentAction_) {
+        if (action->acceptsDirSelection())
+            action->setDirSelection(f(action->result()));
+        return;
+    }
+    commitState(name, document_.model.selectedDirs(f(document_.model)));
+}
+
+void MeshView::selectNothing() {
+    if (const auto action = currentAction_) {
+        // Actions that take no selection ignore these.
+        action->setVertexSelection({});
+        action->setDirSelection({});
+        return;
+    }
+    commitState(_("Deselect everything"), document_.model.selectedVertices({}).selectedDirs({}));
 }
 
 void MeshView::bindCommand(int id, std::function<void()> handler) {
@@ -465,6 +547,8 @@ bool MeshView::saveTo(const wxString& path) {
     App::get().addRecentFile(path);
     document_ = markSaved(std::move(document_), toUtf8(path));
     refreshView();
+    if (RecoveryKeeper* recovery = App::get().recovery())
+        recovery->saved(this);
     return true;
 }
 
@@ -511,6 +595,8 @@ bool MeshView::queryClose() {
             return false;
         }
     }
+    if (RecoveryKeeper* recovery = App::get().recovery())
+        recovery->closed(this);
     leave();
     return true;
 }

@@ -34,6 +34,12 @@ public:
     MeshView(MainFrame* mainFrame, MeshDocument document);
     ~MeshView() override;
 
+#ifdef __WXGTK__
+    // The tabbed frame's child is a plain widget, not a GTK window: the toolkit's top-level
+    // handling of its realisation would treat it as one and print warnings.
+    void GTKHandleRealized() override;
+#endif
+
     const MeshDocument& document() const { return document_; }
     Canvas* canvas() const { return canvas_; }
     wxToolBar* toolBar() const { return toolBar_; }
@@ -64,6 +70,12 @@ public:
 
     // A change enters the history only when it really changed the model.
     void commitState(const wxString& name, const EditorMesh& model);
+    // The selection commands: a new set made from the model shown. A running action that takes
+    // a selection gets it; without an action it becomes the model's selection, a history step.
+    void selectPoints(const wxString& name, const std::function<NameSet(const EditorMesh&)>& f);
+    void selectDirs(const wxString& name, const std::function<IdSet(const EditorMesh&)>& f);
+    // Deselect everything: both selections emptied at once.
+    void selectNothing();
     void undo();
     void redo();
     void updateMenus();
@@ -91,6 +103,7 @@ protected:
 
 private:
     void buildMenuBar();
+    void bindGeometryCommands();
     void buildToolBar();
     void keepToolBarOverflowReachable();
     void enableCommand(int id, bool enable);
