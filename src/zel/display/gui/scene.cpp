@@ -54,14 +54,27 @@ void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& ver
     const ViewFlags& flags = ctx.flags;
     if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
         return;
-
-    // Each point is positioned once and found by name through one map, however many lines and
-    // directions hang on it.
     const VertexList& vertices = mesh.vertices();
     std::vector<glm::vec3> positions;
     positions.reserve(vertices.size());
     for (const Vertex& v : vertices)
         positions.push_back(position(v));
+    drawMeshAt(ctx, mesh, vertexColor, edgeColor, dirColor, positions);
+}
+
+void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
+                const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
+                const std::vector<glm::vec3>& positions) {
+    const ViewFlags& flags = ctx.flags;
+    if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
+        return;
+
+    // Each point is positioned once and found by name through one map, however many lines and
+    // directions hang on it.
+    const VertexList& vertices = mesh.vertices();
+    wxASSERT_MSG(positions.size() == vertices.size(), "one position per point");
+    if (positions.size() != vertices.size())
+        return;
     std::optional<VertexNameIndex> index;
     if (flags.showEdges || flags.showDirs)
         index.emplace(vertices);
@@ -103,15 +116,16 @@ void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& ver
     }
 }
 
-void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& position) {
+namespace {
+// The usual colours: selected, else the element's own colour, else normal.
+template <class Draw> void withStandardColors(DrawCtx& ctx, const EditorMesh& mesh, Draw draw) {
     const Settings& s = ctx.settings;
     const NameSet& selectedVertices = mesh.selectedVertices();
     const IdSet& selectedDirs = mesh.selectedDirs();
     auto isSelected = [&](const std::string& name) {
         return !selectedVertices.empty() && selectedVertices.count(name) > 0;
     };
-    drawMeshWith(
-        ctx, mesh,
+    draw(
         [&](const Vertex& v) {
             if (isSelected(v.id))
                 return s.vertexSelectColor;
@@ -126,8 +140,20 @@ void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& po
             if (!selectedDirs.empty() && selectedDirs.count(d.id) > 0)
                 return s.dirSelectColor;
             return d.color.value_or(s.dirNormalColor);
-        },
-        position);
+        });
+}
+} // namespace
+
+void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& position) {
+    withStandardColors(ctx, mesh, [&](const auto& vertexColor, const auto& edgeColor, const auto& dirColor) {
+        drawMeshWith(ctx, mesh, vertexColor, edgeColor, dirColor, position);
+    });
+}
+
+void drawMeshStandardAt(DrawCtx& ctx, const EditorMesh& mesh, const std::vector<glm::vec3>& positions) {
+    withStandardColors(ctx, mesh, [&](const auto& vertexColor, const auto& edgeColor, const auto& dirColor) {
+        drawMeshAt(ctx, mesh, vertexColor, edgeColor, dirColor, positions);
+    });
 }
 
 } // namespace zel

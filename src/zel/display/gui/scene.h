@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -22,7 +23,13 @@ void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& ver
                   const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
                   const PositionFn& position);
 
+// drawMeshWith with the i-th point of the model at positions[i] (an animation frame).
+void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
+                const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
+                const std::vector<glm::vec3>& positions);
+
 // drawMeshWith in the usual colours: selected, else the element's own colour, else normal.
 void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& position);
+void drawMeshStandardAt(DrawCtx& ctx, const EditorMesh& mesh, const std::vector<glm::vec3>& positions);
 
 } // namespace zel
