@@ -21,6 +21,8 @@ bool TestApp::OnInit() {
         return false;
     configDir_ = pattern;
     wxSetEnv("XDG_CONFIG_HOME", configDir_);
+    // Recovery files of windows the tests open never reach the user's state folder either.
+    wxSetEnv("XDG_STATE_HOME", configDir_);
 
     openConfig(userConfigPath(), wxString());
     Settings english = *settings_;

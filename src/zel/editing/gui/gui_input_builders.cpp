@@ -245,8 +245,8 @@ wxSizer* buildOptionalColorInput(wxWindow* parent, Color defaultColor, Getter<st
     });
     button->Bind(wxEVT_BUTTON, [apply](wxCommandEvent&) { apply(); });
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(button, wxSizerFlags(1).Expand().CentreVertical());
-    sizer->Add(combo, wxSizerFlags(0).Expand().CentreVertical());
+    sizer->Add(button, wxSizerFlags(1).Expand());
+    sizer->Add(combo, wxSizerFlags(0).Expand());
     return sizer;
 }
 

@@ -1,5 +1,7 @@
 #include "zel/shell/gui/app.h"
 
+#include <csignal>
+
 #include <wx/cmdline.h>
 #include <wx/convauto.h>
 #include <wx/filename.h>
@@ -7,10 +9,15 @@
 #include <wx/imaggif.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 #include <wx/stdpaths.h>
 
 #include "zel/shell/gui/about_dialog.h"
+#include "zel/model/atomic_file.h"
+#include "zel/model/strings.h"
 #include "zel/shell/gui/main_frame.h"
+#include "zel/shell/gui/recovery_keeper.h"
+#include "zel/shell/recovery.h"
 #include "zel/shell/translations_loader.h"
 
 namespace zel {
@@ -30,6 +37,7 @@ App::App() {
     });
 }
 App::~App() {
+    recovery_.reset();
     setSettingsProvider(nullptr);
     setSettingsReceiver(nullptr);
 }
@@ -77,12 +85,19 @@ bool App::OnInit() {
 
     mainFrame_ = new MainFrame();
     mainFrame_->Show();
+    recovery_ = std::make_unique<RecoveryKeeper>(mainFrame_, recoveryFolder());
+    installSignalHandlers();
 
     auto* splash = new AboutDialog(mainFrame_, true);
     splash->CentreOnParent();
     splash->Show();
 
     openCommandLineFiles();
+    // Once the frame is on the screen: the offer is a modal dialog.
+    CallAfter([this] {
+        if (recovery_)
+            recovery_->offerRecovery();
+    });
     return true;
 }
 
@@ -117,6 +132,8 @@ int App::OnRun() {
 }
 
 int App::OnExit() {
+    // The windows have gone with their questions answered; writes under way are finished.
+    recovery_.reset();
     writeConfig();
     return wxApp::OnExit();
 }
@@ -137,6 +154,10 @@ void App::openConfig(const wxString& localPath, const wxString& globalPath) {
     if (!globalPath.empty())
         style |= wxCONFIG_USE_GLOBAL_FILE;
     config_ = std::make_shared<wxFileConfig>("zel", "korvo", localPath, globalPath, style, wxConvAuto());
+    // The file is written only by writeConfig, whole or not at all; the configuration would
+    // otherwise rewrite it in place when it is destroyed.
+    config_->DisableAutoSave();
+    configPath_ = localPath;
     settings_ = std::make_shared<const Settings>(readSettings(*config_));
 }
 
@@ -192,7 +213,30 @@ void App::writeConfig() {
     if (!config_)
         return;
     writeSettings(*config_, *settings_);
-    config_->Flush();
+    wxMemoryOutputStream text;
+    if (!config_->Save(text)) {
+        wxLogError(_("Could not write the settings to %s."), configPath_);
+        return;
+    }
+    if (const auto failure = writeFileAtomically(toUtf8(configPath_), text)) {
+        wxLogError(_("Could not write the settings to %s."), configPath_);
+        wxLogError("%s", *failure);
+    }
+}
+
+void App::installSignalHandlers() {
+    for (const int signal : {SIGTERM, SIGHUP})
+        SetSignalHandler(signal, &App::onTerminationSignal);
+}
+
+void App::onTerminationSignal(int signal) {
+    // Runs from the event loop, not inside the signal: everything may be used.
+    App& app = App::get();
+    if (app.recovery_)
+        app.recovery_->writeAllNow();
+    app.writeConfig();
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
 }
 
 } // namespace zel

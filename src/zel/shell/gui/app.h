@@ -18,6 +18,7 @@ class wxCmdLineParser;
 namespace zel {
 
 class MainFrame;
+class RecoveryKeeper;
 
 // The application object: owner of the configuration, the current settings and the main frame.
 // It connects itself to the core's currentSettings() and updateSettings(), through which every
@@ -41,6 +42,8 @@ public:
     std::optional<WindowRect> windowRect(const wxString& key) const;
     const std::vector<wxString>& languages() const { return languages_; }
     MainFrame* mainFrame() const { return mainFrame_; }
+    // Keeps the unsaved work in recovery files; null until start-up has made it.
+    RecoveryKeeper* recovery() const { return recovery_.get(); }
     wxFileConfig* config() const { return config_.get(); }
     const std::vector<wxString>& commandLineFiles() const { return commandLineFiles_; }
 
@@ -75,14 +78,21 @@ protected:
     // Opens the files named on the command line in their order; one that fails to load has
     // reported why and the next is tried.
     void openCommandLineFiles();
-    // Puts the settings in force into the configuration and writes the file.
+    // Puts the settings in force into the configuration and writes the file, whole or not at
+    // all.
     void writeConfig();
+    // SIGTERM and SIGHUP (logout, a closing terminal): the unsaved models go to their recovery
+    // files and the settings to their file, then the program ends by the signal.
+    void installSignalHandlers();
+    static void onTerminationSignal(int signal);
 
     std::shared_ptr<wxFileConfig> config_;
+    wxString configPath_;
     SettingsPtr settings_ = std::make_shared<const Settings>();
     std::vector<wxString> languages_{"en"};
     std::unique_ptr<wxLocale> locale_;
     MainFrame* mainFrame_ = nullptr;
+    std::unique_ptr<RecoveryKeeper> recovery_;
     std::vector<wxString> commandLineFiles_;
     // Set when the command line ends the program before it starts.
     std::optional<int> commandLineExit_;

@@ -20,6 +20,7 @@
 #include "zel/shell/gui/about_dialog.h"
 #include "zel/shell/gui/app.h"
 #include "zel/shell/gui/menus.h"
+#include "zel/shell/gui/recovery_keeper.h"
 #include "zel/shell/gui/mesh_view.h"
 #include "zel/shell/gui/resource_bitmaps.h"
 #include "zel/shell/settings.h"
@@ -336,6 +337,10 @@ void MainFrame::onClose(wxCloseEvent& e) {
             return;
         }
     } else {
+        // Nobody is left to answer a question (the session is ending): the unsaved models stay in
+        // their recovery files, offered at the next start.
+        if (RecoveryKeeper* recovery = App::get().recovery())
+            recovery->writeAllNow();
         const auto open = views_;
         views_.clear();
         for (MeshView* view : open)

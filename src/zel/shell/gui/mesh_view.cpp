@@ -18,9 +18,12 @@
 #include "zel/editing/gui/action.h"
 #include "zel/editing/gui/add_dirs_action.h"
 #include "zel/editing/gui/add_shape_action.h"
+#include "zel/editing/gui/dirs_table.h"
+#include "zel/editing/gui/edges_table.h"
 #include "zel/editing/gui/pivot_action.h"
 #include "zel/editing/gui/remove_action.h"
 #include "zel/editing/gui/transform_action.h"
+#include "zel/editing/gui/vertices_table.h"
 #include "zel/editing/selection.h"
 #include "zel/editing/number_format.h"
 #include "zel/model/atomic_file.h"
@@ -29,6 +32,7 @@
 #include "zel/shell/gui/app.h"
 #include "zel/shell/gui/main_frame.h"
 #include "zel/shell/gui/menus.h"
+#include "zel/shell/gui/recovery_keeper.h"
 #include "zel/shell/gui/resource_bitmaps.h"
 
 namespace zel {
@@ -96,6 +100,9 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     bindCommand(cmd::DELETE_DIRS,
                 [this] { startAction(std::make_shared<RemoveDirsAction>(this, shownModel())); });
     bindCommand(cmd::ADD_DIRS, [this] { startAction(std::make_shared<AddDirsAction>(this, shownModel())); });
+    bindCommand(cmd::VERTICES, [this] { startAction(std::make_shared<VerticesAction>(this, shownModel())); });
+    bindCommand(cmd::EDGES, [this] { startAction(std::make_shared<EdgesAction>(this, shownModel())); });
+    bindCommand(cmd::DIRS, [this] { startAction(std::make_shared<DirsAction>(this, shownModel())); });
     bindGeometryCommands();
     for (const auto& f : flagControls) {
         for (int id : {f.menuId, f.toolId}) {
@@ -540,6 +547,8 @@ bool MeshView::saveTo(const wxString& path) {
     App::get().addRecentFile(path);
     document_ = markSaved(std::move(document_), toUtf8(path));
     refreshView();
+    if (RecoveryKeeper* recovery = App::get().recovery())
+        recovery->saved(this);
     return true;
 }
 
@@ -586,6 +595,8 @@ bool MeshView::queryClose() {
             return false;
         }
     }
+    if (RecoveryKeeper* recovery = App::get().recovery())
+        recovery->closed(this);
     leave();
     return true;
 }
