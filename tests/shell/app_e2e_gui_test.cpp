@@ -1,19 +1,14 @@
 // Starts the real program on this test's own X server, as a user would from the command line.
 #include <chrono>
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <thread>
 
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
-#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/image.h>
-#include <wx/process.h>
 #include <wx/utils.h>
-#include <wx/wfstream.h>
 
+#include "support/gui/running_app.h"
 #include "support/temp_files.h"
 #include "zel/model/model_file.h"
 #include "zel/model/strings.h"
@@ -21,100 +16,9 @@
 namespace {
 using namespace std::chrono_literals;
 
-wxString run(const wxString& command) {
-    wxArrayString out, err;
-    wxExecute(command, out, err, wxEXEC_SYNC | wxEXEC_NODISABLE);
-    wxString text;
-    for (const auto& line : out)
-        text += line + "\n";
-    return text.Trim();
-}
+using zel::test::RunningApp;
 
-// The running program, with a configuration folder of its own.
-class RunningApp {
-public:
-    explicit RunningApp(const std::vector<wxString>& files) {
-        wxExecuteEnv env;
-        wxGetEnvMap(&env.env);
-        env.env["XDG_CONFIG_HOME"] = configDir_;
-        // Through a shell that keeps the program's standard error in a file and then becomes the
-        // program (exec), so the process id is the program's.
-        env.env["ZEL_TEST_STDERR"] = stderrPath();
-        std::vector<wxString> args{"/bin/sh", "-c", "exec \"$0\" \"$@\" 2>\"$ZEL_TEST_STDERR\"", ZEL_APP_PATH};
-        args.insert(args.end(), files.begin(), files.end());
-        std::vector<const wchar_t*> argv;
-        for (const wxString& a : args)
-            argv.push_back(a.wc_str());
-        argv.push_back(nullptr);
-        process_ = new wxProcess;
-        // The flag outlives this object; the toolkit deletes the process object at the end.
-        process_->Bind(wxEVT_END_PROCESS, [ended = ended_](wxProcessEvent& e) {
-            *ended = true;
-            e.Skip();
-        });
-        pid_ = wxExecute(argv.data(), wxEXEC_ASYNC, process_, &env);
-    }
-    ~RunningApp() {
-        if (pid_ && wxProcess::Exists(pid_))
-            wxProcess::Kill(pid_, wxSIGKILL);
-    }
-
-    bool started() const { return pid_ != 0; }
-
-    // The X window of the main frame, once it is mapped.
-    wxString waitForWindow() {
-        for (int i = 0; i < 100; ++i) {
-            const wxString id = run("xdotool search --onlyvisible --name '^ZEL$'");
-            if (!id.empty())
-                return id.BeforeFirst('\n');
-            std::this_thread::sleep_for(100ms);
-        }
-        return {};
-    }
-
-    // Exits through the File menu's accelerator, as a user would; true once the process ended.
-    bool quit(const wxString& window) {
-        run("xdotool windowfocus --sync " + window);
-        run("xdotool key --clearmodifiers ctrl+q");
-        for (int i = 0; i < 100 && !*ended_; ++i) {
-            std::this_thread::sleep_for(100ms);
-            wxYield(); // the end of the child arrives through the event loop
-        }
-        if (*ended_)
-            pid_ = 0;
-        return *ended_;
-    }
-
-    // What the program wrote on its standard error so far.
-    wxString stderrText() const {
-        std::ifstream in(stderrPath().utf8_string(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return wxString::FromUTF8(text.str());
-    }
-
-    // The recent files the program wrote at exit, most recent first.
-    std::vector<wxString> recentFiles() const {
-        wxFileInputStream in(configDir_ + "/zel.ini");
-        std::vector<wxString> files;
-        if (!in.IsOk())
-            return files;
-        wxFileConfig config(in);
-        wxString value;
-        for (int i = 0; config.Read(wxString::Format("recent_files/file_%d", i), &value); ++i)
-            files.push_back(value);
-        return files;
-    }
-
-private:
-    wxString stderrPath() const { return configDir_ + "/stderr.txt"; }
-
-    zel::test::TempDir config_;
-    wxString configDir_ = wxString::FromUTF8(config_.path().string());
-    wxProcess* process_ = nullptr;
-    long pid_ = 0;
-    std::shared_ptr<bool> ended_ = std::make_shared<bool>(false);
-};
+wxString run(const wxString& command) { return zel::test::runCommand(command); }
 } // namespace
 
 TEST(EndToEnd, ShowsTheExampleModelAndKeepsAScreenshot) {

@@ -357,6 +357,10 @@ TEST_F(MeshViewTest, PlayTurnsIntoPauseWhileTheAnimationPlays) {
     v->setAnimationControls(true, false, false);
     EXPECT_EQ(label(v->GetMenuBar(), cmd::PLAY), "&Play\tSpace");
     EXPECT_EQ(v->toolBar()->GetToolShortHelp(cmd::PLAY), "Play");
-    // Until the animation window is there, its commands stay disabled whatever it reports.
+    // The commands follow what the animation window reports.
+    EXPECT_TRUE(v->GetMenuBar()->IsEnabled(cmd::PLAY));
+    EXPECT_FALSE(v->GetMenuBar()->IsEnabled(cmd::STOP));
+    v->setAnimationControls(false, false, true);
     EXPECT_FALSE(v->GetMenuBar()->IsEnabled(cmd::PLAY));
+    EXPECT_TRUE(v->GetMenuBar()->IsEnabled(cmd::STOP));
 }

@@ -76,18 +76,33 @@ void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& ver
     const ViewFlags& flags = ctx.flags;
     if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
         return;
-
-    // Each point is positioned once, however many lines and directions hang on it.
     const VertexList& vertices = mesh.vertices();
     std::vector<glm::vec3> positions;
     positions.reserve(vertices.size());
     for (const Vertex& v : vertices)
         positions.push_back(position(v));
+    drawMeshAt(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
+}
+
+void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
+                const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
+                const std::vector<glm::vec3>& positions, MeshTopology* topology) {
+    const ViewFlags& flags = ctx.flags;
+    if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
+        return;
+
+    // Each point is positioned once and found by name once per model, however many lines and
+    // directions hang on it.
+    const VertexList& vertices = mesh.vertices();
+    wxASSERT_MSG(positions.size() == vertices.size(), "one position per point");
+    if (positions.size() != vertices.size())
+        return;
     std::optional<MeshTopology> ownTopology;
-    if ((flags.showEdges || flags.showDirs) && !topology)
-        topology = &ownTopology.emplace();
-    if (topology && (flags.showEdges || flags.showDirs))
+    if (flags.showEdges || flags.showDirs) {
+        if (!topology)
+            topology = &ownTopology.emplace();
         topology->update(mesh);
+    }
     auto positionOf = [&](std::uint32_t at) -> const glm::vec3* {
         if (at == MeshTopology::NONE) {
             wxFAIL_MSG("a line or direction names a point that is not in the model");
@@ -129,16 +144,16 @@ void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& ver
     }
 }
 
-void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& position,
-                      MeshTopology* topology) {
+namespace {
+// The usual colours: selected, else the element's own colour, else normal.
+template <class Draw> void withStandardColors(DrawCtx& ctx, const EditorMesh& mesh, Draw draw) {
     const Settings& s = ctx.settings;
     const NameSet& selectedVertices = mesh.selectedVertices();
     const IdSet& selectedDirs = mesh.selectedDirs();
     auto isSelected = [&](const std::string& name) {
         return !selectedVertices.empty() && selectedVertices.count(name) > 0;
     };
-    drawMeshWith(
-        ctx, mesh,
+    draw(
         [&](const Vertex& v) {
             if (isSelected(v.id))
                 return s.vertexSelectColor;
@@ -153,8 +168,22 @@ void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& po
             if (!selectedDirs.empty() && selectedDirs.count(d.id) > 0)
                 return s.dirSelectColor;
             return d.color.value_or(s.dirNormalColor);
-        },
-        position, topology);
+        });
+}
+} // namespace
+
+void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& position,
+                      MeshTopology* topology) {
+    withStandardColors(ctx, mesh, [&](const auto& vertexColor, const auto& edgeColor, const auto& dirColor) {
+        drawMeshWith(ctx, mesh, vertexColor, edgeColor, dirColor, position, topology);
+    });
+}
+
+void drawMeshStandardAt(DrawCtx& ctx, const EditorMesh& mesh, const std::vector<glm::vec3>& positions,
+                        MeshTopology* topology) {
+    withStandardColors(ctx, mesh, [&](const auto& vertexColor, const auto& edgeColor, const auto& dirColor) {
+        drawMeshAt(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
+    });
 }
 
 } // namespace zel

@@ -41,13 +41,20 @@ private:
 };
 
 // Lines, then points, then directions, as the view flags ask, in the colours the functions give.
-// A topology kept by the caller saves finding the points by name on every paint.
 void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
                   const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
                   const PositionFn& position, MeshTopology* topology = nullptr);
 
+// drawMeshWith with the i-th point of the model at positions[i] (an animation frame).
+void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
+                const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
+                const std::vector<glm::vec3>& positions, MeshTopology* topology = nullptr);
+
 // drawMeshWith in the usual colours: selected, else the element's own colour, else normal.
+// A topology kept by the caller saves finding the points by name on every paint.
 void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& position,
                       MeshTopology* topology = nullptr);
+void drawMeshStandardAt(DrawCtx& ctx, const EditorMesh& mesh, const std::vector<glm::vec3>& positions,
+                        MeshTopology* topology = nullptr);
 
 } // namespace zel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "zel/display/project.h"
 #include "zel/model/editor_mesh.h"
@@ -37,6 +38,11 @@ public:
     virtual Project project() const = 0;
     // The phase of the blinking marks (on or off), turned twice a second.
     virtual bool blinkPhase() const = 0;
+    // An animation set was renamed: whatever shows the set `from` shows `to` from now on.
+    virtual void animationSetRenamed(const std::string& from, const std::string& to) {
+        (void)from;
+        (void)to;
+    }
 
 protected:
     ~ActionHost() = default;

@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/toolbar.h>
 
+#include "zel/animation/gui/animation_frame.h"
 #include "zel/display/gui/canvas.h"
 #include "zel/display/gui/colour.h"
 #include "zel/display/gui/draw_ctx.h"
@@ -71,6 +72,8 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     // this class's GTKHandleRealized.
     Create(mainFrame, wxID_ANY, toWx(document_.name), wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
            "frame");
+    // The animation window exists, hidden, before the canvas first asks whether it is shown.
+    animationFrame_ = new AnimationFrame(this, this);
     canvas_ = new Canvas(this, this);
     buildToolBar();
     // A child frame of the tabbed frame has no toolbar of its own, so the toolbar sits above
@@ -92,6 +95,14 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     bindCommand(wxID_UNDO, [this] { undo(); });
     bindCommand(wxID_REDO, [this] { redo(); });
     bindCommand(cmd::AUTOSCALE, [this] { canvas_->autoscale(shownModel()); });
+    bindCommand(cmd::PLAY, [this] {
+        // Starting the animation shows its window; pausing leaves it as it is.
+        if (!animationFrame_->running() && !animationFrame_->IsShown())
+            animationFrame_->Show();
+        animationFrame_->togglePlay();
+    });
+    bindCommand(cmd::STOP, [this] { animationFrame_->stop(); });
+    bindCommand(cmd::ANIMATION_CONTROLS, [this] { animationFrame_->toggleShown(); });
     // Editing commands build on what the window shows: the preview of a running action, if any.
     bindCommand(cmd::DELETE_VERTICES,
                 [this] { startAction(std::make_shared<RemoveVerticesAction>(this, shownModel())); });
@@ -131,6 +142,7 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
         wxEVT_TIMER, [this](wxTimerEvent&) { onBlink(); }, blinkTimer_.GetId());
 
     showToolbar(App::get().settings()->showToolbar);
+    animationFrame_->buildLayout();
     updateMenus();
     blinkTimer_.StartOnce(0);
 }
@@ -145,6 +157,9 @@ void MeshView::GTKHandleRealized() {
 MeshView::~MeshView() {
     blinkTimer_.Stop();
     toolBarTimer_.Stop();
+    // The animation window asks this window for its model and canvas: it goes first.
+    delete animationFrame_;
+    animationFrame_ = nullptr;
     mainFrame_->removeView(this);
     // A window destroyed without being closed (its frame went) still lets its action go.
     if (const auto action = currentAction_)
@@ -319,6 +334,10 @@ void MeshView::showToolbar(bool show) {
 }
 
 void MeshView::setAnimationControls(bool playEnabled, bool playing, bool stopEnabled) {
+    playEnabled_ = playEnabled;
+    stopEnabled_ = stopEnabled;
+    if (!toolBar_ || !GetMenuBar())
+        return; // the window is still being built: updateMenus applies it
     enableCommand(cmd::PLAY, playEnabled);
     enableCommand(cmd::STOP, stopEnabled);
     const char* bitmap = playing ? "animate_pause" : "animate_play";
@@ -389,7 +408,31 @@ EditorMesh MeshView::shownModel() const {
     return currentAction_ ? currentAction_->result() : document_.model;
 }
 
+bool MeshView::animationShown() const {
+    return animationFrame_ && animationFrame_->IsShown();
+}
+
+void MeshView::animationSetRenamed(const std::string& from, const std::string& to) {
+    if (animationFrame_)
+        animationFrame_->renameSet(from, to);
+}
+
+void MeshView::refreshCanvas() {
+    if (canvas_)
+        canvas_->Refresh();
+}
+
+std::optional<wxString> MeshView::chooseSaveFile(wxWindow* parent, const wxString& message,
+                                                 const wxString& dir, const wxString& file,
+                                                 const wxString& wildcard) {
+    return mainFrame_->prompts.chooseFile(parent, {message, dir, file, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT});
+}
+
 void MeshView::draw(DrawCtx& ctx) {
+    if (animationShown()) {
+        animationFrame_->paintTiles(ctx, shownModel());
+        return;
+    }
     if (currentAction_) {
         if (currentAction_->wantsBlinking())
             currentAction_->drawBlinking(ctx, blinkPhase_);
@@ -402,8 +445,10 @@ void MeshView::draw(DrawCtx& ctx) {
 }
 
 void MeshView::onCanvasClick(const Project& project, float x, float y, bool ctrl) {
-    if (animationShown())
+    if (animationShown()) {
+        animationFrame_->selectTileAt(project, x, y);
         return;
+    }
     if (currentAction_) {
         currentAction_->onClick(project, x, y, ctrl);
         return;
@@ -476,9 +521,10 @@ void MeshView::updateMenus() {
         enableCommand(id, dirSelection);
     enableCommand(cmd::SELECT_NOTHING, vertexSelection || dirSelection);
     // Commands whose windows come later are shown, and disabled until they are bound.
-    for (int id :
-         {int(cmd::SETTINGS), int(cmd::PLAY), int(cmd::STOP), int(cmd::ANIMATION_CONTROLS)})
+    for (int id : {int(cmd::SETTINGS), int(cmd::ANIMATION_CONTROLS)})
         enableCommand(id, true);
+    enableCommand(cmd::PLAY, playEnabled_);
+    enableCommand(cmd::STOP, stopEnabled_);
 
     wxMenuBar* bar = GetMenuBar();
     if (!document_.undo.empty()) {
@@ -506,6 +552,7 @@ void MeshView::refreshView() {
         title += "*";
     if (GetTitle() != title)
         SetTitle(title);
+    animationFrame_->fillList();
     canvas_->Refresh();
     updateMenus();
 }
@@ -552,10 +599,10 @@ bool MeshView::saveTo(const wxString& path) {
     return true;
 }
 
-void MeshView::takeScreenshot() {
+wxImage MeshView::renderCanvas() {
     const wxSize size = canvas_->GetClientSize();
     if (size.x <= 0 || size.y <= 0)
-        return;
+        return wxImage();
     wxBitmap bitmap(size, 32);
     {
         wxMemoryDC dc(bitmap);
@@ -567,7 +614,13 @@ void MeshView::takeScreenshot() {
         // anti-aliasing the screen happened to use.
         canvas_->draw(dc, false);
     }
-    const wxImage image = bitmap.ConvertToImage();
+    return bitmap.ConvertToImage();
+}
+
+void MeshView::takeScreenshot() {
+    const wxImage image = renderCanvas();
+    if (!image.IsOk())
+        return;
 
     const SettingsPtr settings = App::get().settings();
     const auto path = mainFrame_->prompts.chooseFile(

@@ -9,6 +9,7 @@
 #include <wx/aui/tabmdi.h>
 #include <wx/timer.h>
 
+#include "zel/animation/gui/animation_host.h"
 #include "zel/display/gui/canvas_owner.h"
 #include "zel/display/gui/scene.h"
 #include "zel/display/project.h"
@@ -22,6 +23,7 @@ class wxMenu;
 namespace zel {
 
 class Action;
+class AnimationFrame;
 class Canvas;
 class DrawCtx;
 class MainFrame;
@@ -30,7 +32,10 @@ class MainFrame;
 // canvas, the menus and the toolbar of the model's commands, and the one action in progress. It
 // owns the canvas and hosts the actions; the document's history rules are the functions beside
 // MeshDocument, and this window only wires its events to them.
-class MeshView : public wxAuiMDIChildFrame, public CanvasOwner, public ActionHost {
+class MeshView : public wxAuiMDIChildFrame,
+                 public CanvasOwner,
+                 public ActionHost,
+                 public AnimationHost {
 public:
     MeshView(MainFrame* mainFrame, MeshDocument document);
     ~MeshView() override;
@@ -58,6 +63,7 @@ public:
     wxWindow* dialogParent() override { return this; }
     Project project() const override;
     bool blinkPhase() const override { return blinkPhase_; }
+    void animationSetRenamed(const std::string& from, const std::string& to) override;
 
     // CanvasOwner: the canvas asks these on every paint and mouse event.
     // The preview of the current action, else the document's model.
@@ -67,7 +73,22 @@ public:
     void onCanvasDoubleClick(const Project& project, float x, float y, bool ctrl) override;
     std::optional<wxString> hoverText(const Project& project, float x, float y) const override;
     // The animation window takes over the canvas while it is shown.
-    bool animationShown() const { return false; }
+    bool animationShown() const;
+    AnimationFrame* animationFrame() const { return animationFrame_; }
+
+    // AnimationHost: what the animation window asks of this window.
+    EditorMesh documentModel() const override { return document_.model; }
+    EditorMesh animatedModel() const override { return shownModel(); }
+    wxString viewTitle() const override { return GetTitle(); }
+    std::string documentName() const override { return document_.name; }
+    void refreshCanvas() override;
+    wxImage renderCanvas() override;
+    void animationControlsChanged(bool playEnabled, bool playing, bool stopEnabled) override {
+        setAnimationControls(playEnabled, playing, stopEnabled);
+    }
+    std::optional<wxString> chooseSaveFile(wxWindow* parent, const wxString& message,
+                                           const wxString& dir, const wxString& file,
+                                           const wxString& wildcard) override;
 
     // A change enters the history only when it really changed the model.
     void commitState(const wxString& name, const EditorMesh& model);
@@ -86,7 +107,7 @@ public:
     void save();
     bool saveAs();
     bool saveTo(const wxString& path);
-    void takeScreenshot();
+    void takeScreenshot() override;
     // Asks before a modified model is closed; true when the window has gone.
     bool queryClose();
 
@@ -128,6 +149,10 @@ private:
     wxTimer toolBarTimer_;
     bool blinkPhase_ = true;
     std::set<int> boundCommands_;
+    AnimationFrame* animationFrame_ = nullptr;
+    // What the animation window last reported: Play and Stop follow it.
+    bool playEnabled_ = false;
+    bool stopEnabled_ = false;
 };
 
 } // namespace zel

@@ -129,6 +129,9 @@ void RecoveryKeeper::offerRecovery() {
         else
             wxLogWarning(_("A recovery file could not be read:\n%s: %s"), toWx(d.file), reason);
     }
+    // The report comes before the offer, not behind it.
+    if (!scan.damaged.empty())
+        wxLog::FlushActive();
     if (scan.found.empty())
         return;
 

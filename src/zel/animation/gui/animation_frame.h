@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <wx/bitmap.h>
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
+#include "zel/animation/gif_capture.h"
+#include "zel/animation/motion.h"
+#include "zel/animation/tile_grid.h"
+
+class wxButton;
+class wxCheckListBox;
+class wxChoice;
+class wxSlider;
+
+namespace zel {
+
+class AnimationHost;
+class DrawCtx;
+struct Project;
+
+// The animation controls of one model window. While the window is shown the model window's
+// canvas shows tiles, each moving the frequencies ticked for it; the window also records the
+// animation as an animated GIF. It lives as long as its model window and is only hidden.
+class AnimationFrame : public wxDialog {
+public:
+    AnimationFrame(wxWindow* parent, AnimationHost* host);
+    ~AnimationFrame() override;
+
+    // Puts the controls on the window, once the model window has its canvas.
+    void buildLayout();
+
+    // The model window's paint while this window is shown.
+    void paintTiles(DrawCtx& ctx, const EditorMesh& model);
+    // A left click on the canvas while this window is shown: that tile becomes the active one.
+    void selectTileAt(const Project& area, float x, float y);
+    // Rebuilds the set choice and the frequency list of the active tile from the document.
+    void fillList();
+    void updateControls();
+    void togglePlay();
+    void stop();
+    void toggleAll();
+    void splitX();
+    void splitY();
+    void unsplitX();
+    void unsplitY();
+    // Tiles showing the set `from` show `to`, then the list follows.
+    void renameSet(const std::string& from, const std::string& to);
+    // Shows the window when hidden and hides it when shown; hiding stops the animation.
+    void toggleShown();
+
+    void startCapture();
+    void captureFrame();
+    void finishCapture();
+
+    // One tick of the animation timer at the wall-clock time now (ms since the epoch).
+    void onTick(std::int64_t now);
+
+    const AnimationParams& params() const { return params_; }
+    const TileGrid& tiles() const { return grid_; }
+    bool running() const { return animationTimer_.IsRunning(); }
+    bool capturing() const { return capturing_; }
+    std::size_t capturedFrames() const { return frames_ ? frames_->size() : 0; }
+    int animationInterval() const { return animationTimer_.GetInterval(); }
+    int captureInterval() const { return captureTimer_.GetInterval(); }
+
+    wxCheckListBox* freqList() const { return freqList_; }
+    wxChoice* setChoice() const { return setChoice_; }
+    wxButton* playButton() const { return playButton_; }
+    wxButton* stopButton() const { return stopButton_; }
+    wxSlider* strobeSlider() const { return strobeSlider_; }
+    wxButton* captureButton() const { return captureButton_; }
+
+private:
+    void drawTile(DrawCtx& ctx, const EditorMesh& model, double scale, unsigned x, unsigned y);
+    void drawTileCaption(DrawCtx& ctx, const EditorMesh& model, const Tile& tile);
+    void drawScaleRuler(DrawCtx& ctx, double scale);
+    void drawTileGrid(DrawCtx& ctx);
+    void setGrid(TileGrid grid);
+    void repaint();
+    void onClose(wxCloseEvent& e);
+    void onListTick();
+    void onSetChosen();
+
+    AnimationHost* host_;
+    wxCheckListBox* freqList_ = nullptr;
+    wxChoice* setChoice_ = nullptr;
+    wxButton* playButton_ = nullptr;
+    wxButton* stopButton_ = nullptr;
+    wxSlider* strobeSlider_ = nullptr;
+    wxButton* captureButton_ = nullptr;
+
+    AnimationParams params_;
+    bool capturing_ = false;
+    wxTimer animationTimer_;
+    TileGrid grid_;
+    // The strobe pictures of the tiles, in the order of the tiles.
+    std::vector<wxBitmap> strobeImages_;
+    glm::mat4 strobeMatrix_{1.0f};
+    bool strobeMatrixValid_ = false;
+    wxTimer captureTimer_;
+    // The frames captured so far, mapped to the palette as they arrive.
+    std::unique_ptr<std::vector<IndexedFrame>> frames_;
+    std::optional<PaletteMapper> mapper_;
+};
+
+} // namespace zel
