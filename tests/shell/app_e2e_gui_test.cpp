@@ -68,6 +68,38 @@ TEST(EndToEnd, StartsAndEndsWithoutToolkitWarnings) {
         EXPECT_FALSE(line.Contains("-WARNING **") || line.Contains("-CRITICAL **")) << line;
 }
 
+TEST(EndToEnd, PlayMovesTheExampleModel) {
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const wxString example = wxString(ZEL_SOURCE_DIR) + "/examples/motor_pump.zel";
+    RunningApp app({example});
+    ASSERT_TRUE(app.started());
+    const wxString window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "the main frame never appeared";
+    std::this_thread::sleep_for(3500ms);
+    // Space plays the animation of the model window, which shows the animation controls.
+    run("xdotool windowfocus --sync " + window);
+    run("xdotool key --clearmodifiers space");
+    std::this_thread::sleep_for(1000ms);
+    run("/usr/bin/import -window root e2e_play_1.png");
+    std::this_thread::sleep_for(170ms);
+    run("/usr/bin/import -window root e2e_play_2.png");
+
+    wxImage first;
+    wxImage second;
+    ASSERT_TRUE(first.LoadFile("e2e_play_1.png", wxBITMAP_TYPE_PNG));
+    ASSERT_TRUE(second.LoadFile("e2e_play_2.png", wxBITMAP_TYPE_PNG));
+    ASSERT_EQ(first.GetSize(), second.GetSize());
+    int differing = 0;
+    for (int y = 0; y < first.GetHeight(); ++y)
+        for (int x = 0; x < first.GetWidth(); ++x)
+            differing += first.GetRed(x, y) != second.GetRed(x, y) ||
+                         first.GetGreen(x, y) != second.GetGreen(x, y) ||
+                         first.GetBlue(x, y) != second.GetBlue(x, y);
+    EXPECT_GT(differing, 50) << "the canvas did not move between the two pictures";
+    EXPECT_TRUE(app.quit(window)) << "Ctrl+Q did not end the program";
+}
+
 TEST(EndToEnd, OpensTheFilesOfTheCommandLineInOrder) {
     const zel::test::TempDir temp;
     const wxString dir = wxString::FromUTF8(temp.path().string());

@@ -42,8 +42,7 @@ TEST_F(MainFrameTest, HasTheMainMenusWithTheirLabelsIdsAndAccelerators) {
     EXPECT_EQ(label(bar, wxID_MDI_WINDOW_TILE_VERT), "Tile vertically");
     EXPECT_EQ(label(bar, wxID_ABOUT), "&About...");
     EXPECT_EQ(bar->FindItem(wxID_SAVE), nullptr); // only a model window saves
-    // The settings dialog comes with a later version of this window.
-    EXPECT_FALSE(bar->IsEnabled(cmd::SETTINGS));
+    EXPECT_TRUE(bar->IsEnabled(cmd::SETTINGS));
 }
 
 TEST_F(MainFrameTest, TheFileMenusOfTheFrameAndOfAModelWindowHoldTheirItemsInOrder) {

@@ -7,6 +7,7 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/progdlg.h>
@@ -194,6 +195,17 @@ void AnimationFrame::buildLayout() {
     setChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { onSetChosen(); });
     freqList_->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent&) { onListTick(); });
 
+    // The first time, the window goes beside the main window rather than over the model.
+    if (!currentSettings()->windowRects.contains("animation")) {
+        const wxWindow* top = wxGetTopLevelParent(GetParent());
+        const wxRect outer = top ? top->GetScreenRect() : wxRect();
+        const wxRect area = wxDisplay(wxDisplay::GetFromWindow(GetParent()) == wxNOT_FOUND
+                                          ? 0u
+                                          : static_cast<unsigned>(wxDisplay::GetFromWindow(GetParent())))
+                                .GetClientArea();
+        const int x = std::min(outer.GetRight() + 1, area.GetRight() + 1 - GetSize().x);
+        Move(std::max(x, area.x), std::max(outer.y, area.y));
+    }
     rememberWindowGeometry("animation", this);
     animationTimer_.Stop();
     repaint();

@@ -14,7 +14,8 @@ void add(wxSizer* sizer, const LayoutItem& item, const wxSizerFlags& flags) {
         sizer->Add(item.sizer, flags);
 }
 
-wxSizer* stack(int orient, std::initializer_list<LayoutItem> items, const wxSizerFlags& flags) {
+template <class Items>
+wxSizer* stack(int orient, const Items& items, const wxSizerFlags& flags) {
     auto* sizer = new wxBoxSizer(orient);
     for (const auto& item : items)
         add(sizer, item, flags);
@@ -55,6 +56,10 @@ wxSizer* buildLabelRowStretched(wxWindow* parent, const wxString& label, LayoutI
 }
 
 wxSizer* stackRows(std::initializer_list<LayoutItem> rows) {
+    return stack(wxVERTICAL, rows, wxSizerFlags(0).Expand().Border(wxBOTTOM));
+}
+
+wxSizer* stackRows(const std::vector<LayoutItem>& rows) {
     return stack(wxVERTICAL, rows, wxSizerFlags(0).Expand().Border(wxBOTTOM));
 }
 

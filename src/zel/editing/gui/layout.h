@@ -29,6 +29,7 @@ wxSizer* buildLabelRowStretched(wxWindow* parent, const wxString& label, LayoutI
 
 // Rows one below the other, each as wide as the column, a border below each.
 wxSizer* stackRows(std::initializer_list<LayoutItem> rows);
+wxSizer* stackRows(const std::vector<LayoutItem>& rows);
 // The same without borders.
 wxSizer* stackTight(std::initializer_list<LayoutItem> rows);
 // Columns side by side sharing the width, a border left, right and above each.

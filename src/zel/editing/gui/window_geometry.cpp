@@ -13,7 +13,22 @@
 namespace zel {
 
 namespace {
-void applyPlacement(wxTopLevelWindow* window, const WindowRect& stored) {
+// The widths of the table columns, for the run of the program (they are not stored).
+std::map<wxString, std::vector<int>>& columnWidths() {
+    static std::map<wxString, std::vector<int>> widths;
+    return widths;
+}
+
+void storePlacement(const wxString& key, wxTopLevelWindow* window) {
+    const SettingsPtr settings = currentSettings();
+    const auto it = settings->windowRects.find(key);
+    const auto stored = it == settings->windowRects.end() ? std::nullopt : std::optional<WindowRect>(it->second);
+    if (const auto r = changedPlacement(window, stored))
+        updateSettings([&key, &r](Settings& s) { s.windowRects[key] = *r; }, SettingsChange::QUIET);
+}
+} // namespace
+
+void placeWindow(wxTopLevelWindow* window, const WindowRect& stored) {
     std::vector<ScreenArea> areas;
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
         const wxRect a = wxDisplay(i).GetClientArea();
@@ -29,37 +44,27 @@ void applyPlacement(wxTopLevelWindow* window, const WindowRect& stored) {
     window->Maximize(stored.maximized);
 }
 
-// The widths of the table columns, for the run of the program (they are not stored).
-std::map<wxString, std::vector<int>>& columnWidths() {
-    static std::map<wxString, std::vector<int>> widths;
-    return widths;
-}
-
-void storePlacement(const wxString& key, wxTopLevelWindow* window) {
-    const SettingsPtr settings = currentSettings();
-    const auto it = settings->windowRects.find(key);
-    WindowRect r = it == settings->windowRects.end() ? WindowRect{} : it->second;
+std::optional<WindowRect> changedPlacement(const wxTopLevelWindow* window, const std::optional<WindowRect>& stored) {
+    WindowRect r = stored.value_or(WindowRect{});
     // The normal rectangle is what comes back when the window is restored; while maximised the
     // toolkit reports the maximised one, so the last normal one is kept.
     if (window->IsMaximized()) {
-        if (r.maximized)
-            return;
+        if (stored && r.maximized)
+            return std::nullopt;
         r.maximized = true;
-    } else {
-        const wxRect now = window->GetRect();
-        const WindowRect normal{now.x, now.y, now.width, now.height, false};
-        if (r == normal)
-            return;
-        r = normal;
+        return r;
     }
-    updateSettings([&key, &r](Settings& s) { s.windowRects[key] = r; }, SettingsChange::QUIET);
+    const wxRect now = window->GetRect();
+    const WindowRect normal{now.x, now.y, now.width, now.height, false};
+    if (stored && r == normal)
+        return std::nullopt;
+    return normal;
 }
-} // namespace
 
 void rememberWindowGeometry(const wxString& key, wxTopLevelWindow* window) {
     const SettingsPtr settings = currentSettings();
     if (const auto it = settings->windowRects.find(key); it != settings->windowRects.end())
-        applyPlacement(window, it->second);
+        placeWindow(window, it->second);
     const auto store = [key, window](wxEvent& e) {
         e.Skip();
         storePlacement(key, window);

@@ -4,6 +4,7 @@
 
 #include <wx/cmdline.h>
 #include <wx/convauto.h>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/fileconf.h>
 #include <wx/imaggif.h>
@@ -150,6 +151,9 @@ wxString App::userConfigPath() {
 wxString App::defaultsConfigPath() { return wxFileName(executableDir(), "zel.def").GetFullPath(); }
 
 void App::openConfig(const wxString& localPath, const wxString& globalPath) {
+    localConfigPath_ = localPath;
+    globalConfigPath_ = globalPath;
+
     long style = wxCONFIG_USE_LOCAL_FILE;
     if (!globalPath.empty())
         style |= wxCONFIG_USE_GLOBAL_FILE;
@@ -159,6 +163,16 @@ void App::openConfig(const wxString& localPath, const wxString& globalPath) {
     config_->DisableAutoSave();
     configPath_ = localPath;
     settings_ = std::make_shared<const Settings>(readSettings(*config_));
+}
+
+void App::resetConfig() {
+    // The configuration lets go of the file before it is emptied, so it cannot write it again.
+    config_.reset();
+    if (wxFileName::FileExists(localConfigPath_))
+        wxFile(localConfigPath_, wxFile::write).Close();
+    openConfig(localConfigPath_, globalConfigPath_);
+    if (mainFrame_)
+        mainFrame_->Refresh();
 }
 
 void App::setUpLanguage() {

@@ -46,6 +46,12 @@ public:
     RecoveryKeeper* recovery() const { return recovery_.get(); }
     wxFileConfig* config() const { return config_.get(); }
     const std::vector<wxString>& commandLineFiles() const { return commandLineFiles_; }
+    // Puts the settings in force into the configuration and writes its file at once.
+    void saveConfig() { writeConfig(); }
+    // Empties the user's configuration file and opens the configuration again as at start-up, so
+    // the defaults file still applies and everything else is at its default; the main frame
+    // repaints with the result.
+    void resetConfig();
 
     bool OnInit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
@@ -94,6 +100,9 @@ protected:
     MainFrame* mainFrame_ = nullptr;
     std::unique_ptr<RecoveryKeeper> recovery_;
     std::vector<wxString> commandLineFiles_;
+    // The user's file and the defaults file the configuration was opened with.
+    wxString localConfigPath_;
+    wxString globalConfigPath_;
     // Set when the command line ends the program before it starts.
     std::optional<int> commandLineExit_;
 };

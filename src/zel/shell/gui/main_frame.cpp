@@ -23,6 +23,7 @@
 #include "zel/shell/gui/recovery_keeper.h"
 #include "zel/shell/gui/mesh_view.h"
 #include "zel/shell/gui/resource_bitmaps.h"
+#include "zel/shell/gui/settings_dialog.h"
 #include "zel/shell/settings.h"
 
 namespace zel {
@@ -116,7 +117,6 @@ MainFrame::MainFrame() {
     bar->Append(buildHelpMenu(), _("&Help"));
     insertWindowMenu(bar);
     SetMenuBar(bar);
-    bar->Enable(cmd::SETTINGS, false);
     rebuildFileMenu();
 
     rememberWindowGeometry("main", this);
@@ -126,6 +126,8 @@ MainFrame::MainFrame() {
         wxEVT_MENU, [this](wxCommandEvent&) { newModel(); }, wxID_NEW);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { openModel(); }, wxID_OPEN);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { showSettings(); }, cmd::SETTINGS);
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { importSettings(); }, cmd::IMPORT_SETTINGS);
     Bind(
@@ -320,6 +322,15 @@ void MainFrame::exportSettings() {
         wxLogError(_("Could not write the settings to %s."), *path);
         wxLogError("%s", *failure);
     }
+}
+
+void MainFrame::showSettings() {
+    if (settingsDialog_) {
+        settingsDialog_->Raise();
+        return;
+    }
+    settingsDialog_ = new SettingsDialog(this, wxID_ANY, &App::get());
+    settingsDialog_->Show();
 }
 
 void MainFrame::showAbout() {

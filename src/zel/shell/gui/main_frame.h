@@ -37,6 +37,8 @@ public:
     // The recent-file items of this frame's File menu and of every model window's.
     void rebuildFileMenu();
     void defaultPlacement(MeshView* view);
+    // Opens the settings dialog, or brings the open one to the front.
+    void showSettings();
     void importSettings();
     void exportSettings();
     void showAbout();

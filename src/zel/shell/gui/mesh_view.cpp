@@ -92,6 +92,7 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     bindCommand(wxID_SAVEAS, [this] { saveAs(); });
     bindCommand(wxID_CLOSE, [this] { queryClose(); });
     bindCommand(cmd::SCREENSHOT, [this] { takeScreenshot(); });
+    bindCommand(cmd::SETTINGS, [this] { mainFrame_->showSettings(); });
     bindCommand(wxID_UNDO, [this] { undo(); });
     bindCommand(wxID_REDO, [this] { redo(); });
     bindCommand(cmd::AUTOSCALE, [this] { canvas_->autoscale(shownModel()); });
