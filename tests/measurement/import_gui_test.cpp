@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -15,6 +16,7 @@
 #include "measurement/record_builder.h"
 #include "support/gui/modal_script.h"
 #include "support/temp_files.h"
+#include "zel/animation/gui/animation_frame.h"
 #include "zel/measurement/gui/fresp_plot.h"
 #include "zel/measurement/gui/import_actions.h"
 #include "zel/measurement/gui/orda_plot.h"
@@ -372,6 +374,9 @@ TEST_F(ImportInView, ApsFileThroughTheRealDialogsBecomesOneHistoryEntry) {
     EXPECT_EQ(f.phasors.size(), 3u);
     EXPECT_EQ(f.phasors.at(1).amp->acceleration(f.freq)->toBase(), 1.4142135623730951);
     EXPECT_EQ(model().animFreqs().size(), before + 1);
+    // The animation window offers the new set.
+    ASSERT_TRUE(view->animationFrame());
+    EXPECT_NE(view->animationFrame()->setChoice()->FindString(wxString::FromUTF8("Měření 1"), true), wxNOT_FOUND);
 }
 
 TEST_F(ImportInView, ExistingSetIsMergedOrReplacedAndCancelAsksForTheNameAgain) {
