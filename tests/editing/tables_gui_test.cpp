@@ -255,3 +255,21 @@ TEST_F(TablesTest, DirectionRowsFollowTheSelectionAndTheCanvas) {
     EXPECT_EQ(listed(a->errorList()), (std::vector<wxString>{"Point '9' does not exist"}));
     EXPECT_FALSE(okEnabled(a));
 }
+
+TEST_F(TablesTest, ReturnInACellTakesTheTextAndKeepsTheDialogOpen) {
+    open(smallModel());
+    auto* a = start<VerticesAction>(cmd::VERTICES);
+    ASSERT_TRUE(a);
+    a->dialog()->Raise();
+    press(buttonNamed(a->dialog(), "insertButton"));
+    ASSERT_TRUE(waitFor([&] { return a->grid()->IsCellEditControlShown(); }));
+    sim.Text("Q");
+    sim.Char(WXK_RETURN);
+    // The new point stands on point 1 (at the ref), so it is only warned about, not committed.
+    ASSERT_TRUE(waitFor([&] {
+        const auto& rows = a->table()->rows;
+        return std::any_of(rows.begin(), rows.end(), [](const VertexRow& r) { return r.id == "Q"; });
+    }));
+    pump();
+    EXPECT_EQ(v->currentAction().get(), a);
+}

@@ -5,7 +5,10 @@
 #include <optional>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <wx/cmdline.h>
+#include <wx/dir.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
@@ -93,6 +96,35 @@ TEST_F(AppTest, SettingsReachTheFileAtExit) {
     Settings expected = *app.settings();
     expected.lgo = 0;
     EXPECT_TRUE(readFile(path) == expected);
+}
+
+TEST_F(AppTest, TheSettingsFileIsReplacedWholeAndOnlyWhenWritten) {
+    TestApp& app = TestApp::get();
+    const wxString path = app.userConfigPath();
+    const std::string before = "[units]\nlength=ft\n";
+    std::ofstream(path.utf8_string()) << before;
+    // A second name for the file as it is: a file rewritten in place would change under it too.
+    const wxString old = wxFileName(app.configDir(), "old.ini").GetFullPath();
+    ASSERT_EQ(::link(path.utf8_string().c_str(), old.utf8_string().c_str()), 0);
+
+    app.openConfig(path, wxString());
+    Settings s = *app.settings();
+    s.lengthUnit = LengthUnit::MM;
+    app.setSettings(s);
+    app.writeConfig();
+    EXPECT_EQ(readFile(path).lengthUnit, LengthUnit::MM);
+    EXPECT_EQ(fileText(old), before);
+    wxArrayString left;
+    wxDir::GetAllFiles(app.configDir(), &left, ".zel-save-*", wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_TRUE(left.empty()) << left[0];
+
+    // A change not yet written stays out of the file, even when the configuration goes.
+    const std::string written = fileText(path);
+    s.lengthUnit = LengthUnit::IN;
+    app.setSettings(s);
+    app.openConfig(path, wxString());
+    EXPECT_EQ(fileText(path), written);
+    wxRemoveFile(old);
 }
 
 TEST_F(AppTest, TheUsersFileOverridesTheDefaultsFileWhichStaysUntouched) {

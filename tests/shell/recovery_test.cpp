@@ -153,6 +153,8 @@ TEST(RecoveryScan, OffersWhatNobodyHoldsAndPutsTheDamagedAside) {
     // A lock whose file went, and what a write cut short leaves.
     test::writeBytes(dir / "19700101-000000-1-1.lock", "");
     test::writeBytes(dir / ".zel-save-AbCdEf", "{");
+    test::writeBytes(dir / ".zel-save-Old123", "{");
+    fs::last_write_time(dir / ".zel-save-Old123", fs::file_time_type::clock::now() - 2h);
 
     RecoveryScan scan = scanRecoveryFolder(folder);
     ASSERT_EQ(scan.found.size(), 2u);
@@ -165,7 +167,9 @@ TEST(RecoveryScan, OffersWhatNobodyHoldsAndPutsTheDamagedAside) {
     EXPECT_FALSE(scan.damaged[0].reason.empty());
     EXPECT_TRUE(fs::exists(*scan.damaged[0].keptAs));
     EXPECT_FALSE(fs::exists(dir / "19700101-000000-1-1.lock"));
+    // A write may still be going on; one untouched for two hours has ended long ago.
     EXPECT_TRUE(fs::exists(dir / ".zel-save-AbCdEf"));
+    EXPECT_FALSE(fs::exists(dir / ".zel-save-Old123"));
 
     // A second program looking now finds everything held: nothing is offered twice.
     const RecoveryScan second = scanRecoveryFolder(folder);

@@ -3,21 +3,51 @@
 #include <cmath>
 #include <numbers>
 
+#include "zel/model/vertex_name_index.h"
+
 namespace zel {
 
 EditorMesh transformPreview(const EditorMesh& base, const NameSet& targets, const TransformMode& mode,
                             const VertexTransform& vertex, const DirTransform& dir) {
     const Pivot& p = base.pivot();
+    // Which points are targets, found once by position: the directions ask again for each.
+    const VertexList& points = base.vertices();
+    const VertexNameIndex index(points);
+    std::vector<char> isTarget(points.size(), 0);
+    for (const std::string& name : targets)
+        if (const auto i = index.find(name))
+            isTarget[*i] = 1;
+    const auto atTarget = [&](const Dir& d) {
+        const auto i = index.find(d.vert_id);
+        return i && isTarget[*i];
+    };
+
     if (!mode.copy) {
-        VertexList vertices = base.vertices();
-        for (Vertex& v : vertices)
-            if (targets.contains(v.id))
-                v = vertex(p, v);
-        DirList dirs = base.dirs();
-        for (Dir& d : dirs)
-            if (targets.contains(d.vert_id))
-                d = dir(d);
-        return base.vertices(std::move(vertices)).dirs(std::move(dirs)).selectedVertices(targets);
+        VertexList vertices = points;
+        bool moved = false;
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            if (isTarget[i]) {
+                vertices[i] = vertex(p, points[i]);
+                moved = true;
+            }
+        EditorMesh result = moved ? base.vertices(std::move(vertices)) : base;
+        // The directions are replaced only when one of them turns: a move keeps the others' part.
+        DirList dirs;
+        bool turned = false;
+        for (std::size_t i = 0; i < base.dirs().size(); ++i) {
+            const Dir& d = base.dirs()[i];
+            if (!atTarget(d))
+                continue;
+            if (!turned) {
+                dirs = base.dirs();
+                turned = true;
+            }
+            dirs[i] = dir(d);
+        }
+        if (turned)
+            result = result.dirs(std::move(dirs));
+        // Most moves work on the selection itself, which then stays shared.
+        return result.selectedVertices() == targets ? result : result.selectedVertices(targets);
     }
 
     const std::vector<std::string> names = base.freeVertexIds(targets.size());
@@ -27,8 +57,9 @@ EditorMesh transformPreview(const EditorMesh& base, const NameSet& targets, cons
     EdgeList newEdges;
     VertexList vertices;
     vertices.reserve(base.vertices().size() + targets.size());
-    for (const Vertex& v : base.vertices()) {
-        if (targets.contains(v.id)) {
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const Vertex& v = points[i];
+        if (isTarget[i]) {
             Vertex copy = vertex(p, v);
             copy.id = names[k++];
             copyOf.emplace(v.id, copy.id);
@@ -81,12 +112,15 @@ Vertex translateVertex(const Vertex& v, const Length& dx, const Length& dy, cons
     return Vertex{v.id, v.x + dx, v.y + dy, v.z + dz, v.color};
 }
 
-Vertex rotateVertex(const Pivot& p, const Vertex& v, const Angle& angle, Axis axis) {
-    const double t = angle.toBase();
-    const double c = std::cos(t), s = std::sin(t);
+Rotation::Rotation(const Angle& angle, Axis axis)
+    : angle_(angle), axis_(axis), c_(std::cos(angle.toBase())), s_(std::sin(angle.toBase())),
+      cf_(std::cos(static_cast<float>(angle.toBase()))), sf_(std::sin(static_cast<float>(angle.toBase()))) {}
+
+Vertex Rotation::vertex(const Pivot& p, const Vertex& v) const {
+    const double c = c_, s = s_;
     const Length dx = v.x - p.x, dy = v.y - p.y, dz = v.z - p.z;
     Vertex r = v;
-    switch (axis) {
+    switch (axis_) {
     case Axis::X:
         r.y = p.y + (dy * c - dz * s);
         r.z = p.z + (dy * s + dz * c);
@@ -101,6 +135,33 @@ Vertex rotateVertex(const Pivot& p, const Vertex& v, const Angle& angle, Axis ax
         break;
     }
     return r;
+}
+
+Dir Rotation::dir(const Dir& d) const {
+    Dir r = d;
+    if (axis_ == Axis::Z) {
+        r.azim = d.azim + angle_;
+        return r;
+    }
+    const float c = cf_, s = sf_;
+    const float a = static_cast<float>(d.azim.toBase()), e = static_cast<float>(d.elev.toBase());
+    float vx = std::cos(a) * std::cos(e), vy = std::sin(a) * std::cos(e), vz = std::sin(e);
+    if (axis_ == Axis::X) {
+        const float y = c * vy - s * vz, z = s * vy + c * vz;
+        vy = y;
+        vz = z;
+    } else {
+        const float x = c * vx - s * vz, z = s * vx + c * vz;
+        vx = x;
+        vz = z;
+    }
+    r.azim = Angle{std::atan2(vy, vx), AngleUnit::RAD};
+    r.elev = Angle{std::atan2(vz, std::sqrt(vx * vx + vy * vy)), AngleUnit::RAD};
+    return r;
+}
+
+Vertex rotateVertex(const Pivot& p, const Vertex& v, const Angle& angle, Axis axis) {
+    return Rotation(angle, axis).vertex(p, v);
 }
 
 Vertex scaleVertex(const Pivot& p, const Vertex& v, const Ratio& scale) {
@@ -118,29 +179,7 @@ Vertex mirrorVertex(const Pivot& p, const Vertex& v, Axis axis) {
     return r;
 }
 
-Dir rotateDir(const Dir& d, const Angle& angle, Axis axis) {
-    Dir r = d;
-    if (axis == Axis::Z) {
-        r.azim = d.azim + angle;
-        return r;
-    }
-    const float t = static_cast<float>(angle.toBase());
-    const float c = std::cos(t), s = std::sin(t);
-    const float a = static_cast<float>(d.azim.toBase()), e = static_cast<float>(d.elev.toBase());
-    float vx = std::cos(a) * std::cos(e), vy = std::sin(a) * std::cos(e), vz = std::sin(e);
-    if (axis == Axis::X) {
-        const float y = c * vy - s * vz, z = s * vy + c * vz;
-        vy = y;
-        vz = z;
-    } else {
-        const float x = c * vx - s * vz, z = s * vx + c * vz;
-        vx = x;
-        vz = z;
-    }
-    r.azim = Angle{std::atan2(vy, vx), AngleUnit::RAD};
-    r.elev = Angle{std::atan2(vz, std::sqrt(vx * vx + vy * vy)), AngleUnit::RAD};
-    return r;
-}
+Dir rotateDir(const Dir& d, const Angle& angle, Axis axis) { return Rotation(angle, axis).dir(d); }
 
 Dir mirrorDir(const Dir& d, Axis axis) {
     Dir r = d;

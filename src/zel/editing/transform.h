@@ -40,6 +40,20 @@ Vertex scaleVertex(const Pivot& p, const Vertex& v, const Ratio& scale);
 // In the plane through the ref point across the axis.
 Vertex mirrorVertex(const Pivot& p, const Vertex& v, Axis axis);
 
+// A rotation with its sine and cosine worked out once, for the many points of one preview.
+class Rotation {
+public:
+    Rotation(const Angle& angle, Axis axis);
+    Vertex vertex(const Pivot& p, const Vertex& v) const;
+    Dir dir(const Dir& d) const;
+
+private:
+    Angle angle_;
+    Axis axis_;
+    double c_, s_;   // of the angle in double precision, for points
+    float cf_, sf_;  // in single precision, for directions
+};
+
 // The direction formulas; each keeps the number, the point and the colour. About Z only the
 // azimuth turns (in its own unit); about X or Y both angles are worked out again from the turned
 // vector in single precision and come out in radians.

@@ -1,11 +1,14 @@
 #include "zel/model/editor_mesh.h"
 
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
 #include <utility>
 
 #include <wx/debug.h>
+
+#include "zel/model/vertex_name_index.h"
 
 namespace zel {
 
@@ -27,14 +30,6 @@ struct PairHash {
         return h(p.first) * 31 + h(p.second);
     }
 };
-
-std::unordered_set<std::string_view> namesOf(const VertexList& v) {
-    std::unordered_set<std::string_view> names;
-    names.reserve(v.size());
-    for (const Vertex& x : v)
-        names.insert(x.id);
-    return names;
-}
 
 bool phasorsEqual(const std::map<unsigned, Phasor>& a, const std::map<unsigned, Phasor>& b) {
     if (a.size() != b.size())
@@ -65,37 +60,39 @@ EditorMesh::EditorMesh()
 
 EditorMesh EditorMesh::vertices(VertexList v) const {
     EditorMesh m = *this;
-    VertexList kept;
-    kept.reserve(v.size());
-    // Views into the kept list: it was reserved and never reallocates, so they stay valid and
-    // no name is copied.
-    std::unordered_set<std::string_view> names;
-    names.reserve(v.size());
-    bool valid = true;
-    for (Vertex& x : v) {
-        if (x.id.empty() || names.count(x.id)) {
-            valid = false;
-            continue;
-        }
-        kept.push_back(std::move(x));
-        names.insert(kept.back().id);
+    // A flat index of the names: a hundred thousand points cost no allocation each.
+    std::optional<VertexNameIndex> names(std::in_place, v);
+    bool valid = !names->hasRepeats();
+    for (std::size_t i = 0; i < v.size() && valid; ++i)
+        valid = !v[i].id.empty();
+    if (!valid) {
+        // The first point of a name wins; a point without a name goes.
+        VertexList kept;
+        kept.reserve(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (!v[i].id.empty() && names->find(v[i].id) == i)
+                kept.push_back(std::move(v[i]));
+        v = std::move(kept);
+        names.emplace(v);
     }
     wxASSERT(valid);
 
     // Lines and directions of points that are gone go with them, silently: this is how
     // removing a point removes what hangs on it.
+    const auto known = [&names](const std::string& name) { return names->find(name).has_value(); };
     EdgeList edges;
     edges.reserve(edges_->size());
     for (const Edge& e : *edges_)
-        if (names.count(e.a) && names.count(e.b))
+        if (known(e.a) && known(e.b))
             edges.push_back(e);
     DirList dirs;
     dirs.reserve(dirs_->size());
     for (const Dir& d : *dirs_)
-        if (names.count(d.vert_id))
+        if (known(d.vert_id))
             dirs.push_back(d);
 
-    m.vertices_ = std::make_shared<const VertexList>(std::move(kept));
+    names.reset();
+    m.vertices_ = std::make_shared<const VertexList>(std::move(v));
     if (edges.size() != edges_->size())
         m.edges_ = std::make_shared<const EdgeList>(std::move(edges));
     if (dirs.size() != dirs_->size())
@@ -105,14 +102,14 @@ EditorMesh EditorMesh::vertices(VertexList v) const {
 
 EditorMesh EditorMesh::edges(EdgeList e) const {
     EditorMesh m = *this;
-    const auto names = namesOf(*vertices_);
+    const VertexNameIndex names(*vertices_);
     std::unordered_set<std::pair<std::string_view, std::string_view>, PairHash> pairs;
     pairs.reserve(e.size());
     EdgeList kept;
     kept.reserve(e.size());
     bool valid = true;
     for (Edge& x : e) {
-        const bool ok = names.count(x.a) && names.count(x.b) && !pairs.count({x.a, x.b}) &&
+        const bool ok = names.find(x.a) && names.find(x.b) && !pairs.count({x.a, x.b}) &&
                         !pairs.count({x.b, x.a}) && x.a != x.b && !x.a.empty() && !x.b.empty();
         if (!ok) {
             valid = false;
@@ -129,14 +126,14 @@ EditorMesh EditorMesh::edges(EdgeList e) const {
 
 EditorMesh EditorMesh::dirs(DirList d) const {
     EditorMesh m = *this;
-    const auto names = namesOf(*vertices_);
+    const VertexNameIndex names(*vertices_);
     std::unordered_set<unsigned> ids;
     ids.reserve(d.size());
     DirList kept;
     kept.reserve(d.size());
     bool valid = true;
     for (Dir& x : d) {
-        if (x.vert_id.empty() || !names.count(x.vert_id) || x.id == 0 || !ids.insert(x.id).second) {
+        if (x.vert_id.empty() || !names.find(x.vert_id) || x.id == 0 || !ids.insert(x.id).second) {
             valid = false;
             continue;
         }

@@ -19,8 +19,10 @@ VertexNameIndex::VertexNameIndex(const VertexList& vertices) : vertices_(vertice
                 slots_[at] = static_cast<std::uint32_t>(i);
                 break;
             }
-            if (vertices_[slots_[at]].id == name)
+            if (vertices_[slots_[at]].id == name) {
+                repeats_ = true;
                 break; // the first of a repeated name stays
+            }
         }
     }
 }

@@ -19,12 +19,15 @@ public:
 
     // The position in the list of the point with the name, or none.
     std::optional<std::size_t> find(std::string_view name) const;
+    // Whether a name came again after its first point.
+    bool hasRepeats() const { return repeats_; }
 
 private:
     static constexpr std::uint32_t EMPTY = 0xffffffffu;
     const VertexList& vertices_;
     std::vector<std::uint32_t> slots_; // indexes into the list, EMPTY where free
     std::size_t mask_ = 0;
+    bool repeats_ = false;
 };
 
 } // namespace zel

@@ -30,6 +30,9 @@ namespace {
 constexpr std::string_view FILE_SUFFIX = ".zel";
 constexpr std::string_view LOCK_SUFFIX = ".lock";
 constexpr std::string_view DAMAGED_FOLDER = "damaged";
+// The temporary files of writeFileAtomically, and how old one is when its write surely ended.
+constexpr std::string_view STALE_WRITE_PREFIX = ".zel-save-";
+constexpr std::time_t STALE_WRITE_AGE = 3600;
 // The record's line: the second line of the file, the first member of the model file's object.
 constexpr std::string_view RECORD_START = "   \"recovery\" : ";
 
@@ -222,10 +225,21 @@ std::optional<std::string> RecoverySlot::keepAside() const {
 RecoveryScan scanRecoveryFolder(const std::string& folder) {
     RecoveryScan scan;
     std::set<std::string> files, locks;
+    const std::time_t now = std::time(nullptr);
     if (DIR* dir = folder.empty() ? nullptr : ::opendir(folder.c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
             const std::string_view name = entry->d_name;
-            // Temporary files of a write in progress start with a dot.
+            // Temporary files of a write in progress start with a dot. One that nobody has
+            // written to for long is what a write cut short left: as large as a model, and of
+            // no use.
+            if (name.starts_with(STALE_WRITE_PREFIX)) {
+                const std::string path = folder + "/" + std::string(name);
+                struct stat st {};
+                if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                    now - st.st_mtime > STALE_WRITE_AGE)
+                    ::unlink(path.c_str());
+                continue;
+            }
             if (name.empty() || name[0] == '.')
                 continue;
             if (endsWith(name, FILE_SUFFIX))

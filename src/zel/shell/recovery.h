@@ -102,7 +102,7 @@ struct RecoveryScan {
 };
 // Looks for the recovery files of the folder that no running program holds: each readable one is
 // found and stays locked by its slot; each damaged one is kept aside. Lock files left without
-// their recovery file are removed.
+// their recovery file, and temporary files of writes cut short an hour or more ago, are removed.
 RecoveryScan scanRecoveryFolder(const std::string& folder);
 
 // The autosave policy: a modified model is written when what a file holds of it changed since the

@@ -119,6 +119,14 @@ Vertex RotateAction::transformVertex(const Pivot& p, const Vertex& v) const {
 
 Dir RotateAction::transformDir(const Dir& d) const { return rotateDir(d, angle, axis); }
 
+EditorMesh RotateAction::result() const {
+    // The same formulas, with the sine and cosine worked out once for the whole preview.
+    const Rotation rotation(angle, axis);
+    return transformPreview(
+        base(), targets(), mode(), [&rotation](const Pivot& p, const Vertex& v) { return rotation.vertex(p, v); },
+        [&rotation](const Dir& d) { return rotation.dir(d); });
+}
+
 wxSizer* RotateAction::buildTransformInputs(wxPanel* p) {
     return stackRows({
         buildLabelRow(p, _("Angle"), buildAngleInput(p, [this] { return angle; }, store(angle))),

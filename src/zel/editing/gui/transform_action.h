@@ -73,6 +73,7 @@ public:
     RotateAction(ActionHost* host, const EditorMesh& base);
     Vertex transformVertex(const Pivot& p, const Vertex& v) const override;
     Dir transformDir(const Dir& d) const override;
+    EditorMesh result() const override;
     Angle angle;
     Axis axis = Axis::Z;
 

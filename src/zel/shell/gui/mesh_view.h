@@ -23,6 +23,7 @@ namespace zel {
 
 class Action;
 class AnimationFrame;
+class AnimFreqsFrame;
 class Canvas;
 class DrawCtx;
 class MainFrame;
@@ -74,6 +75,7 @@ public:
     // The animation window takes over the canvas while it is shown.
     bool animationShown() const;
     AnimationFrame* animationFrame() const { return animationFrame_; }
+    AnimFreqsFrame* animFreqsFrame() const { return animFreqsFrame_; }
 
     // AnimationHost: what the animation window asks of this window.
     EditorMesh documentModel() const override { return document_.model; }
@@ -147,6 +149,7 @@ private:
     bool blinkPhase_ = true;
     std::set<int> boundCommands_;
     AnimationFrame* animationFrame_ = nullptr;
+    AnimFreqsFrame* animFreqsFrame_ = nullptr;
     // What the animation window last reported: Play and Stop follow it.
     bool playEnabled_ = false;
     bool stopEnabled_ = false;

@@ -1,0 +1,55 @@
+// The preview of a transformation is worked out again on every redraw: rotating every point of a
+// large model must cost about what copying its points into a new model costs.
+#include <benchmark/benchmark.h>
+
+#include "support/model_generator.h"
+#include "zel/editing/selection.h"
+#include "zel/editing/transform.h"
+
+namespace {
+
+// Points with a direction at every other one, no lines or frequencies: the parts a rotation works on.
+zel::EditorMesh selectedModel(std::size_t n) {
+    const zel::EditorMesh model = zel::bench::generateModel({n, 0, n / 2, 0});
+    return model.selectedVertices(zel::allVertexNames(model));
+}
+
+void BM_RotateSelection(benchmark::State& state) {
+    const zel::EditorMesh model = selectedModel(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        // What the rotation dialog's preview does, about X so the directions turn in 3D.
+        const zel::Rotation rotation({30, zel::AngleUnit::DEG}, zel::Axis::X);
+        zel::EditorMesh preview = zel::transformPreview(
+            model, model.selectedVertices(), {},
+            [&](const zel::Pivot& p, const zel::Vertex& v) { return rotation.vertex(p, v); },
+            [&](const zel::Dir& d) { return rotation.dir(d); });
+        benchmark::DoNotOptimize(preview);
+    }
+}
+
+// The same points copied into a new model: the floor any change of every point stands on.
+void BM_CopyVertices(benchmark::State& state) {
+    const zel::EditorMesh model = selectedModel(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        zel::VertexList copy = model.vertices();
+        zel::EditorMesh fresh = zel::EditorMesh().vertices(std::move(copy));
+        benchmark::DoNotOptimize(fresh);
+    }
+}
+
+// The same points set again on the model they came from: the setter also checks the directions
+// against them, as it does for every edit of the points.
+void BM_ReplaceVertices(benchmark::State& state) {
+    const zel::EditorMesh model = selectedModel(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        zel::VertexList copy = model.vertices();
+        zel::EditorMesh replaced = model.vertices(std::move(copy));
+        benchmark::DoNotOptimize(replaced);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ReplaceVertices)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RotateSelection)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyVertices)->Arg(100000)->Unit(benchmark::kMillisecond);
