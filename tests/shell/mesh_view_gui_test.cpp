@@ -70,11 +70,11 @@ TEST_F(MeshViewTest, HasTheModelMenusInOrderWithTheirLabelsAndAccelerators) {
               "Automatically scale the model to fit inside the window");
     // Commands whose dialogs come later are there and disabled; the view's own work.
     for (int id :
-         {int(cmd::PLAY), int(cmd::ANIM_FREQS)})
+         {int(cmd::PLAY)})
         EXPECT_FALSE(bar->IsEnabled(id)) << id;
     for (int id : {int(wxID_SAVE), int(cmd::SETTINGS), int(cmd::SCREENSHOT), int(cmd::AUTOSCALE),
                    int(cmd::SHOW_GRID), int(cmd::ADD_BOX), int(cmd::SELECT_ALL_VERTICES), int(cmd::PIVOT_MOVE),
-                   int(cmd::VERTICES), int(cmd::EDGES), int(cmd::DIRS)})
+                   int(cmd::VERTICES), int(cmd::EDGES), int(cmd::DIRS), int(cmd::ANIM_FREQS)})
         EXPECT_TRUE(bar->IsEnabled(id)) << id;
 
     // The toolbar in its order.

@@ -16,6 +16,7 @@
 #include "zel/display/gui/colour.h"
 #include "zel/display/gui/draw_ctx.h"
 #include "zel/display/gui/scene.h"
+#include "zel/animation/gui/anim_freqs_frame.h"
 #include "zel/editing/gui/action.h"
 #include "zel/editing/gui/add_dirs_action.h"
 #include "zel/editing/gui/add_shape_action.h"
@@ -74,6 +75,7 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
            "frame");
     // The animation window exists, hidden, before the canvas first asks whether it is shown.
     animationFrame_ = new AnimationFrame(this, this);
+    animFreqsFrame_ = new AnimFreqsFrame(this, this, [this] { return document_.model; });
     canvas_ = new Canvas(this, this);
     buildToolBar();
     // A child frame of the tabbed frame has no toolbar of its own, so the toolbar sits above
@@ -115,6 +117,10 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     bindCommand(cmd::VERTICES, [this] { startAction(std::make_shared<VerticesAction>(this, shownModel())); });
     bindCommand(cmd::EDGES, [this] { startAction(std::make_shared<EdgesAction>(this, shownModel())); });
     bindCommand(cmd::DIRS, [this] { startAction(std::make_shared<DirsAction>(this, shownModel())); });
+    bindCommand(cmd::ANIM_FREQS, [this] {
+        animFreqsFrame_->Show();
+        animFreqsFrame_->Raise();
+    });
     bindGeometryCommands();
     for (const auto& f : flagControls) {
         for (int id : {f.menuId, f.toolId}) {
@@ -442,7 +448,7 @@ void MeshView::draw(DrawCtx& ctx) {
         return;
     }
     drawBackground(ctx, document_.model);
-    drawMeshStandard(ctx, document_.model, vertexPosition);
+    drawMeshStandard(ctx, document_.model, vertexPosition, &topology_);
 }
 
 void MeshView::onCanvasClick(const Project& project, float x, float y, bool ctrl) {
@@ -513,6 +519,8 @@ void MeshView::updateMenus() {
         enableCommand(id, idle);
     for (int id = cmd::PIVOT_ORIGIN; id <= cmd::PIVOT_MOVE; ++id)
         enableCommand(id, idle);
+    // Showing the list of frequencies changes nothing; its buttons end a running action first.
+    enableCommand(cmd::ANIM_FREQS, true);
     const bool vertexSelection = idle || currentAction_->acceptsVertexSelection();
     const bool dirSelection = idle || currentAction_->acceptsDirSelection();
     for (int id : {cmd::SELECT_ALL_VERTICES, cmd::SELECT_NO_VERTICES, cmd::SELECT_INVERT,
@@ -554,6 +562,7 @@ void MeshView::refreshView() {
     if (GetTitle() != title)
         SetTitle(title);
     animationFrame_->fillList();
+    animFreqsFrame_->fill();
     canvas_->Refresh();
     updateMenus();
 }

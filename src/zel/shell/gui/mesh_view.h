@@ -11,6 +11,7 @@
 
 #include "zel/animation/gui/animation_host.h"
 #include "zel/display/gui/canvas_owner.h"
+#include "zel/display/gui/scene.h"
 #include "zel/display/project.h"
 #include "zel/editing/gui/action_host.h"
 #include "zel/model/camera.h"
@@ -23,6 +24,7 @@ namespace zel {
 
 class Action;
 class AnimationFrame;
+class AnimFreqsFrame;
 class Canvas;
 class DrawCtx;
 class MainFrame;
@@ -74,6 +76,7 @@ public:
     // The animation window takes over the canvas while it is shown.
     bool animationShown() const;
     AnimationFrame* animationFrame() const { return animationFrame_; }
+    AnimFreqsFrame* animFreqsFrame() const { return animFreqsFrame_; }
 
     // AnimationHost: what the animation window asks of this window.
     EditorMesh documentModel() const override { return document_.model; }
@@ -136,6 +139,8 @@ private:
 
     MainFrame* mainFrame_;
     MeshDocument document_;
+    // Where the lines' and directions' points are in the shown model, kept between paints.
+    MeshTopology topology_;
     std::shared_ptr<Action> currentAction_;
     wxMenu* fileMenu_ = nullptr;
     Canvas* canvas_ = nullptr;
@@ -147,6 +152,7 @@ private:
     bool blinkPhase_ = true;
     std::set<int> boundCommands_;
     AnimationFrame* animationFrame_ = nullptr;
+    AnimFreqsFrame* animFreqsFrame_ = nullptr;
     // What the animation window last reported: Play and Stop follow it.
     bool playEnabled_ = false;
     bool stopEnabled_ = false;

@@ -31,6 +31,8 @@ RecoveryDialog::RecoveryDialog(wxWindow* parent, const std::vector<Row>& rows)
         list_->SetItem(item, 2, rows[i].time.IsValid() ? rows[i].time.Format("%x %X") : wxString());
         rows_.push_back(i);
     }
+    // The time takes what its header or its text needs, whichever is wider.
+    list_->SetColumnWidth(2, wxLIST_AUTOSIZE_USEHEADER);
     if (!rows.empty())
         list_->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
