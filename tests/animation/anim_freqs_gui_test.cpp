@@ -9,6 +9,7 @@
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 
+#include "support/gui/modal_answers.h"
 #include "support/units.h"
 #include "../shell/frame_fixture.h"
 #include "zel/animation/gui/anim_freq_action.h"
@@ -21,23 +22,6 @@ using namespace zel;
 using namespace zel::test;
 
 namespace {
-
-class ModalAnswers : public wxModalDialogHook {
-public:
-    ModalAnswers() { Register(); }
-    int answer = wxID_OK;
-    std::vector<wxString> captions, messages;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-            captions.push_back(m->GetCaption());
-            messages.push_back(m->GetMessage());
-        }
-        return answer;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 void press(wxWindow* parent, const wxString& name) {
     auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowByName(name, parent));
