@@ -7,6 +7,7 @@
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/toolbar.h>
 
 #include "support/units.h"
 #include "../shell/frame_fixture.h"

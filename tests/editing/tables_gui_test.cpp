@@ -5,6 +5,7 @@
 #include <wx/listbox.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
+#include <wx/toolbar.h>
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include <wx/combobox.h>
 #include <wx/grid.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
