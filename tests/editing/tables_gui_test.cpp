@@ -274,3 +274,37 @@ TEST_F(TablesTest, ReturnInACellTakesTheTextAndKeepsTheDialogOpen) {
     pump();
     EXPECT_EQ(v->currentAction().get(), a);
 }
+
+TEST_F(TablesTest, ColoursThicknessesAndCoordinateSystemsReachTheRows) {
+    open(smallModel());
+    auto* a = start<VerticesAction>(cmd::VERTICES);
+    ASSERT_TRUE(a);
+    // The colour choice starts as the default colour and goes onto every selected row.
+    ASSERT_TRUE(a->colorChoice());
+    a->grid()->SelectRow(0);
+    a->grid()->SelectRow(2, true);
+    a->applyColor();
+    const Color chosen = *a->colorChoice();
+    const EditorMesh& now = v->document().model;
+    EXPECT_EQ(now.vertices()[0].color, chosen);
+    EXPECT_FALSE(now.vertices()[1].color);
+    EXPECT_EQ(now.vertices()[2].color, chosen);
+    wxGridCellAttr* attr = a->table()->GetAttr(0, 1, wxGridCellAttr::Any);
+    EXPECT_EQ(attr->GetBackgroundColour(), wxColour(chosen.r, chosen.g, chosen.b));
+    attr->DecRef();
+
+    a->setCoordSystem(CoordSystem::SPHERICAL);
+    EXPECT_EQ(a->grid()->GetColLabelValue(1), "Radius\n[m]");
+    EXPECT_EQ(a->grid()->GetCellValue(1, 1), "1");
+    EXPECT_EQ(a->grid()->GetCellValue(1, 2), "0");
+    a->grid()->SetCellValue(1, 3, "90"); // azimuth: point 2 turns to +Y
+    EXPECT_NEAR(v->document().model.vertices()[1].y.toBase(), 1.0, 1e-12);
+    EXPECT_NEAR(v->document().model.vertices()[1].x.toBase(), 0.0, 1e-12);
+
+    auto* lines = start<EdgesAction>(cmd::EDGES);
+    ASSERT_TRUE(lines);
+    lines->grid()->SelectRow(1);
+    lines->table()->setRowThickness(1, 3u);
+    EXPECT_EQ(v->document().model.edges()[1].thickness, 3u);
+    EXPECT_FALSE(v->document().model.edges()[0].thickness);
+}
