@@ -48,9 +48,31 @@ void drawBackground(DrawCtx& ctx, const EditorMesh& mesh) {
     }
 }
 
+void MeshTopology::update(const EditorMesh& mesh) {
+    if (mesh_ && &mesh_->vertices() == &mesh.vertices() && &mesh_->edges() == &mesh.edges() &&
+        &mesh_->dirs() == &mesh.dirs())
+        return;
+    mesh_ = mesh;
+    const VertexNameIndex index(mesh.vertices());
+    auto at = [&index](const std::string& name) {
+        const std::optional<std::size_t> i = index.find(name);
+        return i ? static_cast<std::uint32_t>(*i) : NONE;
+    };
+    edgeEnds_.clear();
+    edgeEnds_.reserve(2 * mesh.edges().size());
+    for (const Edge& e : mesh.edges()) {
+        edgeEnds_.push_back(at(e.a));
+        edgeEnds_.push_back(at(e.b));
+    }
+    dirPoints_.clear();
+    dirPoints_.reserve(mesh.dirs().size());
+    for (const Dir& d : mesh.dirs())
+        dirPoints_.push_back(at(d.vert_id));
+}
+
 void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
                   const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
-                  const PositionFn& position) {
+                  const PositionFn& position, MeshTopology* topology) {
     const ViewFlags& flags = ctx.flags;
     if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
         return;
@@ -59,40 +81,44 @@ void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& ver
     positions.reserve(vertices.size());
     for (const Vertex& v : vertices)
         positions.push_back(position(v));
-    drawMeshAt(ctx, mesh, vertexColor, edgeColor, dirColor, positions);
+    drawMeshAt(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
 }
 
 void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
                 const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
-                const std::vector<glm::vec3>& positions) {
+                const std::vector<glm::vec3>& positions, MeshTopology* topology) {
     const ViewFlags& flags = ctx.flags;
     if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
         return;
 
-    // Each point is positioned once and found by name through one map, however many lines and
+    // Each point is positioned once and found by name once per model, however many lines and
     // directions hang on it.
     const VertexList& vertices = mesh.vertices();
     wxASSERT_MSG(positions.size() == vertices.size(), "one position per point");
     if (positions.size() != vertices.size())
         return;
-    std::optional<VertexNameIndex> index;
-    if (flags.showEdges || flags.showDirs)
-        index.emplace(vertices);
-    auto positionOf = [&](const std::string& name) -> const glm::vec3* {
-        const std::optional<std::size_t> at = index->find(name);
-        if (!at) {
+    std::optional<MeshTopology> ownTopology;
+    if (flags.showEdges || flags.showDirs) {
+        if (!topology)
+            topology = &ownTopology.emplace();
+        topology->update(mesh);
+    }
+    auto positionOf = [&](std::uint32_t at) -> const glm::vec3* {
+        if (at == MeshTopology::NONE) {
             wxFAIL_MSG("a line or direction names a point that is not in the model");
             return nullptr;
         }
-        return &positions[*at];
+        return &positions[at];
     };
 
     if (flags.showEdges) {
-        for (const Edge& e : mesh.edges()) {
-            const glm::vec3* a = positionOf(e.a);
-            const glm::vec3* b = positionOf(e.b);
+        const EdgeList& edges = mesh.edges();
+        const std::vector<std::uint32_t>& ends = topology->edgeEnds();
+        for (std::size_t k = 0; k < edges.size(); ++k) {
+            const glm::vec3* a = positionOf(ends[2 * k]);
+            const glm::vec3* b = positionOf(ends[2 * k + 1]);
             if (a && b)
-                drawEdgeLine(ctx, lineWidth(e, ctx.settings), *a, *b, edgeColor(e));
+                drawEdgeLine(ctx, lineWidth(edges[k], ctx.settings), *a, *b, edgeColor(edges[k]));
         }
     }
 
@@ -108,8 +134,10 @@ void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& verte
 
     if (flags.showDirs) {
         const bool labels = flags.showDirLabels;
-        for (const Dir& d : mesh.dirs()) {
-            if (const glm::vec3* at = positionOf(d.vert_id))
+        const DirList& dirs = mesh.dirs();
+        for (std::size_t k = 0; k < dirs.size(); ++k) {
+            const Dir& d = dirs[k];
+            if (const glm::vec3* at = positionOf(topology->dirPoints()[k]))
                 drawDirGlyph(ctx, labels ? numberLabel(d.id) : wxString(), *at,
                              dirVector(d), dirColor(d));
         }
@@ -144,15 +172,17 @@ template <class Draw> void withStandardColors(DrawCtx& ctx, const EditorMesh& me
 }
 } // namespace
 
-void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& position) {
+void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& position,
+                      MeshTopology* topology) {
     withStandardColors(ctx, mesh, [&](const auto& vertexColor, const auto& edgeColor, const auto& dirColor) {
-        drawMeshWith(ctx, mesh, vertexColor, edgeColor, dirColor, position);
+        drawMeshWith(ctx, mesh, vertexColor, edgeColor, dirColor, position, topology);
     });
 }
 
-void drawMeshStandardAt(DrawCtx& ctx, const EditorMesh& mesh, const std::vector<glm::vec3>& positions) {
+void drawMeshStandardAt(DrawCtx& ctx, const EditorMesh& mesh, const std::vector<glm::vec3>& positions,
+                        MeshTopology* topology) {
     withStandardColors(ctx, mesh, [&](const auto& vertexColor, const auto& edgeColor, const auto& dirColor) {
-        drawMeshAt(ctx, mesh, vertexColor, edgeColor, dirColor, positions);
+        drawMeshAt(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
     });
 }
 

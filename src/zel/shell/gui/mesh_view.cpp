@@ -448,7 +448,7 @@ void MeshView::draw(DrawCtx& ctx) {
         return;
     }
     drawBackground(ctx, document_.model);
-    drawMeshStandard(ctx, document_.model, vertexPosition);
+    drawMeshStandard(ctx, document_.model, vertexPosition, &topology_);
 }
 
 void MeshView::onCanvasClick(const Project& project, float x, float y, bool ctrl) {

@@ -11,6 +11,7 @@
 
 #include "zel/animation/gui/animation_host.h"
 #include "zel/display/gui/canvas_owner.h"
+#include "zel/display/gui/scene.h"
 #include "zel/display/project.h"
 #include "zel/editing/gui/action_host.h"
 #include "zel/model/camera.h"
@@ -138,6 +139,8 @@ private:
 
     MainFrame* mainFrame_;
     MeshDocument document_;
+    // Where the lines' and directions' points are in the shown model, kept between paints.
+    MeshTopology topology_;
     std::shared_ptr<Action> currentAction_;
     wxMenu* fileMenu_ = nullptr;
     Canvas* canvas_ = nullptr;

@@ -1,0 +1,145 @@
+// The benchmarks' large model (100,000 points, 200,000 lines, 50,000 directions, 20 animation
+// frequencies) opened in a model window: how long the load and the first paint take, and what
+// one step of a turn of the view by the mouse costs to draw, in the fast style.
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+#include <time.h>
+
+#include <benchmark/benchmark.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+
+#include "support/model_generator.h"
+#include "zel/display/gui/canvas.h"
+#include "zel/model/model_file.h"
+#include "zel/model/settings.h"
+#include "zel/shell/gui/app.h"
+#include "zel/shell/gui/main_frame.h"
+#include "zel/shell/gui/mesh_view.h"
+
+namespace {
+using namespace zel;
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The process's CPU time: on a shared machine the wall clock also counts the others' work.
+double cpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+struct ModelFile {
+    std::filesystem::path path = std::filesystem::temp_directory_path() / "zel-bench-large.zel";
+    ModelFile() {
+        if (!saveModel(path.string(), bench::generateModel(), std::nullopt, std::nullopt))
+            path.clear();
+    }
+    ~ModelFile() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
+const ModelFile& modelFile() {
+    static ModelFile f;
+    return f;
+}
+
+// A model window on the loaded document, as the application opens one.
+struct Window {
+    explicit Window(const DocumentRecord& rec) {
+        setSettingsProvider([] { return App::get().settings(); });
+        updateSettings([](Settings& s) { s.renderStyle = Settings::RenderStyle::FAST; });
+        frame = new MainFrame;
+        frame->SetSize(1100, 800);
+        frame->Show();
+        view = new MeshView(frame, rec.document);
+        frame->addView(view);
+        wxYield();
+        view->canvas()->autoscale(view->document().model);
+    }
+    ~Window() {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    // One paint of the whole canvas, as its paint event draws it.
+    void paint() {
+        wxBitmap bitmap(view->canvas()->GetClientSize(), 32);
+        wxMemoryDC dc(bitmap);
+        view->canvas()->draw(dc, true);
+    }
+    MainFrame* frame;
+    MeshView* view;
+};
+
+// From the start of the load to the end of the first paint, as counters in seconds: the load
+// (file to document), the window, the first paint (which finds every line's points once).
+void BM_OpenLargeModel(benchmark::State& state) {
+    const std::string path = modelFile().path.string();
+    if (path.empty()) {
+        state.SkipWithError("could not write the model");
+        return;
+    }
+    double load = 0, window = 0, paint = 0, loadCpu = 0, windowCpu = 0, paintCpu = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const double c0 = cpuSeconds();
+        std::optional<DocumentRecord> rec = loadModel(path);
+        const auto t1 = Clock::now();
+        const double c1 = cpuSeconds();
+        if (!rec) {
+            state.SkipWithError("load failed");
+            return;
+        }
+        Window w(*rec);
+        rec.reset();
+        const auto t2 = Clock::now();
+        const double c2 = cpuSeconds();
+        w.paint();
+        const auto t3 = Clock::now();
+        const double c3 = cpuSeconds();
+        loadCpu = c1 - c0;
+        windowCpu = c2 - c1;
+        paintCpu = c3 - c2;
+        load = seconds(t1 - t0);
+        window = seconds(t2 - t1);
+        paint = seconds(t3 - t2);
+    }
+    state.counters["load_s"] = load;
+    state.counters["window_s"] = window;
+    state.counters["first_paint_s"] = paint;
+    state.counters["load_to_painted_s"] = window + paint;
+    state.counters["load_cpu_s"] = loadCpu;
+    state.counters["window_cpu_s"] = windowCpu;
+    state.counters["first_paint_cpu_s"] = paintCpu;
+}
+
+// A middle-button drag turns the view a little per motion and repaints: one step.
+void BM_TurnLargeModel(benchmark::State& state) {
+    const std::string path = modelFile().path.string();
+    std::optional<DocumentRecord> rec = loadModel(path);
+    if (!rec) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    Window w(*rec);
+    rec.reset();
+    wxBitmap bitmap(w.view->canvas()->GetClientSize(), 32);
+    wxMemoryDC dc(bitmap);
+    Camera camera = w.view->canvas()->camera();
+    for (auto _ : state) {
+        camera.azimuth += 0.01;
+        w.view->canvas()->setCamera(camera);
+        w.view->canvas()->draw(dc, true);
+    }
+    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenLargeModel)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TurnLargeModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
