@@ -6,6 +6,8 @@
 wxIMPLEMENT_APP_NO_MAIN(zel::App);
 
 int main(int argc, char** argv) {
+    if (const auto status = zel::answerInformationOptions(argc, argv))
+        return *status;
     // Internal assertions stay silent in the delivered program: execution continues.
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);

@@ -21,12 +21,27 @@
 
 namespace {
 
+const char* const USAGE = "usage: zel-tool info MODEL\n"
+                          "       zel-tool normalize IN OUT\n"
+                          "       zel-tool dump-measurement FILE\n"
+                          "       zel-tool --help | --version\n";
+
 int usage() {
-    std::fputs("usage: zel-tool info MODEL\n"
-               "       zel-tool normalize IN OUT\n"
-               "       zel-tool dump-measurement FILE\n",
-               stderr);
+    std::fputs(USAGE, stderr);
     return 2;
+}
+
+// --help and --version answer on standard output with status 0.
+int information(const std::string& option) {
+    if (option == "--version")
+        std::fputs("zel-tool " ZEL_VERSION "\n", stdout);
+    else
+        std::printf("%s\n"
+                    "  info              counts and animation sets of a model, as JSON\n"
+                    "  normalize         loads a model and saves it as the application does\n"
+                    "  dump-measurement  the decoded content of a measurement file, as JSON\n",
+                    USAGE);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 int info(const std::string& path) {
@@ -71,6 +86,9 @@ int normalize(const std::string& in, const std::string& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+                      std::strcmp(argv[1], "--version") == 0))
+        return information(argv[1]);
     if (argc >= 2 && std::strcmp(argv[1], "dump-measurement") == 0)
         return zel::tool::dumpMeasurement(argc - 2, argv + 2);
 

@@ -197,7 +197,7 @@ TEST(MeasurementFile, ReportsEachFailureWithThePathAsAnError) {
         {empty.wxPath(), "File %s could not be read properly"},
         {noBlockA.wxPath(), "Could not recognize the data in file %s"},
         {unsupported.wxPath(), "File %s contains unsupported data"},
-        {empty.wxPath() + "-missing", "Could not open file %s"},
+        {empty.wxPath() + "-missing", "Could not open file %s: No such file or directory"},
         {empty.dir().string(), "File %s could not be read properly"},
     };
     for (const auto& [path, text] : cases) {

@@ -382,10 +382,12 @@ TEST(ModelFile, LoadFailuresAreLoggedAndGiveNothing) {
     };
     // Each reason follows the path of its file: several failures can share one message box.
     const Case cases[] = {
-        {dir / "missing.zel", "Could not load model:\n" + (dir / "missing.zel").string() + ": could not read the file"},
-        {dir.path(), "Could not load model:\n" + dir.path().string() + ": could not read the file"},
+        // The system says why a file cannot be read.
+        {dir / "missing.zel", "Could not load model:\n" + (dir / "missing.zel").string() +
+                                  ": could not read the file: No such file or directory"},
+        {dir.path(), "Could not load model:\n" + dir.path().string() + ": could not read the file: Is a directory"},
         {dir / "broken.zel", "Could not load model:\n" + (dir / "broken.zel").string() + ": * Line 1, Column 15"},
-        {dir / "n\xc3\xa1zev.zel", "Could not load model:\n" + (dir / "n\xc3\xa1zev.zel").string() + ": could not read the file"},
+        {dir / "n\xc3\xa1zev.zel", "Could not load model:\n" + (dir / "n\xc3\xa1zev.zel").string() + ": could not read the file: No such file or directory"},
     };
     for (const Case& c : cases) {
         LogCapture log;

@@ -94,7 +94,7 @@ TEST(ZelTool, ABadModelGivesTheLoadErrorAndStatusOne) {
     const ToolRun missing = runTool({"normalize", (dir / "missing.zel").string(), (dir / "out.zel").string()});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "Could not load model:\n" + (dir / "missing.zel").string() +
-                               ": could not read the file\n");
+                               ": could not read the file: No such file or directory\n");
     EXPECT_FALSE(fs::exists(dir / "out.zel"));
 
     // A save that fails is an error too, and says why.
@@ -105,7 +105,7 @@ TEST(ZelTool, ABadModelGivesTheLoadErrorAndStatusOne) {
 
 TEST(ZelTool, WrongUsageGivesTheUsageAndStatusTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {}, {"info"}, {"info", "a", "b"}, {"normalize", "a"}, {"normalize", "a", "b", "c"}, {"convert", "a"}, {"--help"},
+        {}, {"info"}, {"info", "a", "b"}, {"normalize", "a"}, {"normalize", "a", "b", "c"}, {"convert", "a"}, {"--help", "x"}, {"--version", "x"},
     };
     for (const auto& args : cases) {
         const ToolRun r = runTool(args);
@@ -113,4 +113,17 @@ TEST(ZelTool, WrongUsageGivesTheUsageAndStatusTwo) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err.rfind("usage: zel-tool info MODEL\n", 0), 0u) << r.err;
     }
+}
+
+TEST(ZelTool, HelpAndVersionAnswerOnStandardOutput) {
+    const ToolRun help = runTool({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("usage: zel-tool info MODEL\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("dump-measurement"), std::string::npos);
+    EXPECT_EQ(runTool({"-h"}).out, help.out);
+
+    const ToolRun version = runTool({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "zel-tool 1.10.0\n");
 }

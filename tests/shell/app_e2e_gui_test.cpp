@@ -148,3 +148,24 @@ TEST(EndToEnd, AnUnknownOptionGivesTheUsageAndStatusTwoAndHelpStatusZero) {
     EXPECT_FALSE(wxFileName::FileExists(wxString(pattern) + "/zel.ini"));
     wxFileName::Rmdir(pattern, wxPATH_RMDIR_RECURSIVE);
 }
+
+// Asked from a terminal without a display, --help and --version still answer on standard output.
+TEST(EndToEnd, HelpAndVersionAnswerWithoutADisplay) {
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    env.env.erase("DISPLAY");
+    env.env.erase("WAYLAND_DISPLAY");
+    struct Case {
+        const char* arguments;
+        const char* firstLine;
+    };
+    for (const Case& c : {Case{"--version", "zel 1.10.0"}, Case{"--help", "Usage: zel"}, Case{"-h model.zel", "Usage: zel"}}) {
+        wxArrayString out, err;
+        const long status = wxExecute(wxString("'") + ZEL_APP_PATH + "' " + c.arguments, out, err,
+                                      wxEXEC_SYNC | wxEXEC_NODISABLE, &env);
+        EXPECT_EQ(status, 0) << c.arguments;
+        ASSERT_FALSE(out.empty()) << c.arguments;
+        EXPECT_TRUE(out[0].StartsWith(c.firstLine)) << c.arguments << ": " << out[0];
+        EXPECT_TRUE(err.empty()) << c.arguments << ": " << err[0];
+    }
+}

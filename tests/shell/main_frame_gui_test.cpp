@@ -118,7 +118,7 @@ TEST_F(MainFrameTest, AFileThatFailsToLoadLeavesNoWindowAndNoRecentEntryAndIsNam
     const auto errors = log.errors();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].rfind(toUtf8("Could not load model:\n" + bad + ": * Line 1"), 0), 0u) << errors[0];
-    EXPECT_EQ(errors[1], toUtf8("Could not load model:\n" + dir_ + "/missing.zel: could not read the file"));
+    EXPECT_EQ(errors[1], toUtf8("Could not load model:\n" + dir_ + "/missing.zel: could not read the file: No such file or directory"));
 
     // A recent file that has gone since says which one it was.
     updateSettings([this](Settings& s) { s.recentFiles = {dir_ + "/gone.zel"}; });
@@ -126,7 +126,7 @@ TEST_F(MainFrameTest, AFileThatFailsToLoadLeavesNoWindowAndNoRecentEntryAndIsNam
     command(cmd::RECENT_FIRST);
     EXPECT_TRUE(frame->views().empty());
     ASSERT_EQ(log.errors().size(), 3u);
-    EXPECT_EQ(log.errors()[2], toUtf8("Could not load model:\n" + dir_ + "/gone.zel: could not read the file"));
+    EXPECT_EQ(log.errors()[2], toUtf8("Could not load model:\n" + dir_ + "/gone.zel: could not read the file: No such file or directory"));
 }
 
 TEST_F(MainFrameTest, RecentFilesMoveToTheFrontAndTheMenuShowsTen) {

@@ -97,11 +97,11 @@ std::variant<MeasurementFile, MeasurementError> parseMeasurementFile(const ByteS
     return MeasurementFile{static_cast<MeasurementKind>(code), std::move(records)};
 }
 
-std::optional<ByteSlice> readFileBytes(const wxString& path) {
+std::optional<ByteSlice> readFileBytes(const wxString& path, int* openError) {
     // A regular file is read whole, whatever its size; a stream to the limit. What a failed read
     // gave is kept.
     std::optional<FileBytes> bytes =
-        readWholeFile(toUtf8(path), ReadLimit{.stream = MAX_STREAM_BYTES});
+        readWholeFile(toUtf8(path), ReadLimit{.stream = MAX_STREAM_BYTES}, openError);
     if (!bytes)
         return std::nullopt;
     const auto* first = reinterpret_cast<const std::uint8_t*>(bytes->data.get());
@@ -109,9 +109,11 @@ std::optional<ByteSlice> readFileBytes(const wxString& path) {
 }
 
 std::optional<MeasurementFile> readMeasurementFile(const wxString& path) {
-    const std::optional<ByteSlice> bytes = readFileBytes(path);
+    int openError = 0;
+    const std::optional<ByteSlice> bytes = readFileBytes(path, &openError);
     if (!bytes) {
-        wxLogError(_("Could not open file %s"), path);
+        // TRANSLATORS: the second %s is the system's reason, such as "Permission denied"
+        wxLogError(_("Could not open file %s: %s"), path, wxSysErrorMsgStr(openError));
         return std::nullopt;
     }
     auto parsed = parseMeasurementFile(*bytes);

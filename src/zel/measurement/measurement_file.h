@@ -66,9 +66,9 @@ std::vector<MeasurementRecord> readMeasurementRecords(const ByteSlice& bytes);
 // The records and kind of a file's bytes, or why they cannot be used.
 std::variant<MeasurementFile, MeasurementError> parseMeasurementFile(const ByteSlice& bytes);
 
-// The whole file in memory; nothing when it cannot be opened. A read error ends the bytes where
-// it happened.
-std::optional<ByteSlice> readFileBytes(const wxString& path);
+// The whole file in memory; nothing when it cannot be opened (openError, when given, receives
+// the system's error number). A read error ends the bytes where it happened.
+std::optional<ByteSlice> readFileBytes(const wxString& path, int* openError = nullptr);
 
 // The records and kind of the file at path; nothing after an error was logged with wxLogError.
 std::optional<MeasurementFile> readMeasurementFile(const wxString& path);

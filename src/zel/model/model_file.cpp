@@ -679,10 +679,13 @@ std::string titleOf(const std::string& path) {
 
 // The bytes of the file; throws the reason when they cannot be had whole.
 FileBytes readModelBytes(const std::string& path) {
+    int openError = 0;
     std::optional<FileBytes> bytes =
-        readWholeFile(path, ReadLimit{MAX_MODEL_FILE_SIZE, MAX_MODEL_FILE_SIZE});
-    if (!bytes || bytes->end == FileBytes::End::FAILED)
-        fail(_("could not read the file"));
+        readWholeFile(path, ReadLimit{MAX_MODEL_FILE_SIZE, MAX_MODEL_FILE_SIZE}, &openError);
+    if (!bytes || bytes->end == FileBytes::End::FAILED) {
+        // TRANSLATORS: %s is the system's reason, such as "No such file or directory"
+        fail(wxString::Format(_("could not read the file: %s"), wxSysErrorMsgStr(bytes ? bytes->error : openError)));
+    }
     if (bytes->end == FileBytes::End::CUT)
         fail(wxString::Format(_("the file is larger than %u MiB"),
                               static_cast<unsigned>(MAX_MODEL_FILE_SIZE >> 20)));

@@ -29,11 +29,14 @@ std::shared_ptr<char[]> allocate(std::size_t size) {
 
 } // namespace
 
-std::optional<FileBytes> readWholeFile(const std::string& path, ReadLimit limit) {
+std::optional<FileBytes> readWholeFile(const std::string& path, ReadLimit limit, int* openError) {
     const FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     struct stat st {};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0)
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0) {
+        if (openError)
+            *openError = errno;
         return std::nullopt;
+    }
     FileBytes bytes;
     const bool regular = S_ISREG(st.st_mode) && st.st_size >= 0;
     const std::size_t max = regular ? limit.regular : limit.stream;
@@ -66,6 +69,7 @@ std::optional<FileBytes> readWholeFile(const std::string& path, ReadLimit limit)
                 if (errno == EINTR)
                     continue;
                 bytes.end = FileBytes::End::FAILED;
+                bytes.error = errno;
                 return bytes;
             }
             if (n == 0)
@@ -74,6 +78,7 @@ std::optional<FileBytes> readWholeFile(const std::string& path, ReadLimit limit)
         }
     } catch (const std::bad_alloc&) {
         bytes.end = FileBytes::End::FAILED;
+        bytes.error = ENOMEM;
         return bytes;
     }
 }

@@ -20,6 +20,8 @@ struct FileBytes {
     std::shared_ptr<char[]> data;
     std::size_t size = 0;
     End end = End::WHOLE;
+    // The system's error number of a failed read.
+    int error = 0;
 
     std::string_view view() const { return {data.get(), size}; }
 };
@@ -31,7 +33,8 @@ struct ReadLimit {
     std::size_t stream = std::numeric_limits<std::size_t>::max();
 };
 
-// Reads the whole file at path (UTF-8). Nothing when it cannot be opened.
-std::optional<FileBytes> readWholeFile(const std::string& path, ReadLimit limit = {});
+// Reads the whole file at path (UTF-8). Nothing when it cannot be opened; then openError, when
+// given, receives the system's error number (ENOENT, EACCES, ...).
+std::optional<FileBytes> readWholeFile(const std::string& path, ReadLimit limit = {}, int* openError = nullptr);
 
 } // namespace zel

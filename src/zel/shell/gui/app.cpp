@@ -1,5 +1,8 @@
 #include "zel/shell/gui/app.h"
 
+#include <cstdio>
+#include <string_view>
+
 #include <csignal>
 
 #include <wx/cmdline.h>
@@ -102,13 +105,50 @@ bool App::OnInit() {
     return true;
 }
 
-void App::OnInitCmdLine(wxCmdLineParser& parser) {
-    wxApp::OnInitCmdLine(parser);
-    // Not translated: the command line is parsed before the catalogue is installed.
+void App::OnInitCmdLine(wxCmdLineParser& parser) { describeCommandLine(parser); }
+
+void App::describeCommandLine(wxCmdLineParser& parser) {
+    // Not translated: the command line is parsed before the catalogue is installed. Help and
+    // verbose are the toolkit's standard options, under the names its own handling looks for.
+    parser.AddSwitch("h", "help", "show this help message", wxCMD_LINE_OPTION_HELP);
+    parser.AddLongSwitch("verbose", "generate verbose log messages");
+    parser.AddLongSwitch("version", "show the version and exit");
     parser.AddParam("zel-file", wxCMD_LINE_VAL_STRING, wxCMD_LINE_PARAM_OPTIONAL | wxCMD_LINE_PARAM_MULTIPLE);
 }
 
+wxString App::versionLine() {
+    return wxString::Format("zel %u.%u.%u", AboutDialog::versionMajor, AboutDialog::versionMinor,
+                            AboutDialog::versionPatch);
+}
+
+std::optional<int> answerInformationOptions(int argc, char** argv) {
+    bool help = false;
+    bool version = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--")
+            break;
+        help = help || arg == "-h" || arg == "--help";
+        version = version || arg == "--version";
+    }
+    if (version) {
+        std::printf("%s\n", App::versionLine().utf8_str().data());
+    } else if (help) {
+        wxCmdLineParser parser(argc, argv);
+        App::describeCommandLine(parser);
+        std::fputs(parser.GetUsageString().utf8_str(), stdout);
+    } else {
+        return std::nullopt;
+    }
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 bool App::OnCmdLineParsed(wxCmdLineParser& parser) {
+    if (parser.Found("version")) {
+        std::printf("%s\n", versionLine().utf8_str().data());
+        commandLineExit_ = 0;
+        return false;
+    }
     for (size_t i = 0; i < parser.GetParamCount(); ++i)
         commandLineFiles_.push_back(parser.GetParam(i));
     return wxApp::OnCmdLineParsed(parser);
@@ -148,7 +188,15 @@ wxString App::userConfigPath() {
     return wxFileName(dir, "zel.ini").GetFullPath();
 }
 
-wxString App::defaultsConfigPath() { return wxFileName(executableDir(), "zel.def").GetFullPath(); }
+wxString App::defaultsConfigPath() {
+    const wxString beside = wxFileName(executableDir(), "zel.def").GetFullPath();
+#ifdef ZEL_SYSCONFDIR
+    // An installed program finds it in the system configuration folder.
+    if (!wxFileName::FileExists(beside))
+        return wxFileName(wxString::FromUTF8(ZEL_SYSCONFDIR), "zel.def").GetFullPath();
+#endif
+    return beside;
+}
 
 void App::openConfig(const wxString& localPath, const wxString& globalPath) {
     localConfigPath_ = localPath;

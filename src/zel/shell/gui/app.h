@@ -60,6 +60,11 @@ public:
     // and status 0; the program then ends without opening a window.
     bool OnCmdLineError(wxCmdLineParser& parser) override;
     bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+    // The command line: the toolkit's standard options (help, verbose), the version and the
+    // model files.
+    static void describeCommandLine(wxCmdLineParser& parser);
+    // "zel 1.10.0"
+    static wxString versionLine();
     int OnRun() override;
     int OnExit() override;
 
@@ -69,7 +74,8 @@ protected:
     // "zel.ini" in the user's configuration folder ($XDG_CONFIG_HOME, else ~/.config), which is
     // created when missing so that the file can be written at exit.
     static wxString userConfigPath();
-    // "zel.def" beside the executable: defaults for every user.
+    // "zel.def" with the defaults for every user: beside the executable, else in the system
+    // configuration folder of the installation (/etc for a program installed under /usr).
     static wxString defaultsConfigPath();
     // Opens the configuration (local file over global file), reads the settings from it and
     // makes them the settings in force for the whole program.
@@ -106,5 +112,9 @@ protected:
     // Set when the command line ends the program before it starts.
     std::optional<int> commandLineExit_;
 };
+
+// Answers --help and --version on standard output with status 0 before the toolkit starts, so
+// that they work without a display; nothing for any other command line.
+std::optional<int> answerInformationOptions(int argc, char** argv);
 
 } // namespace zel
