@@ -100,7 +100,7 @@ TEST_F(AnimFreqsTest, TheListSortsSetsNaturallyAndTheWindowOnlyHides) {
     EXPECT_EQ(w->GetTitle(), "Animation frequencies");
     EXPECT_EQ(column(0), (std::vector<wxString>{"A", "set 2", "set 2", "set 10"}));
     EXPECT_EQ(column(1), (std::vector<wxString>{"30 Hz", "20 Hz", "5 Hz", "10 Hz"}));
-    EXPECT_FALSE(wxWindow::FindWindowByName("importButton", w)->IsEnabled());
+    EXPECT_TRUE(wxWindow::FindWindowByName("importButton", w)->IsEnabled());
     // Nothing selected: Edit and Delete do nothing.
     press(w, "editButton");
     press(w, "deleteButton");
