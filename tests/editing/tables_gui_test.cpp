@@ -198,9 +198,14 @@ TEST_F(TablesTest, DeletingPointRowsAsksWhatGoesWithThem) {
     EXPECT_EQ(answers.messages[0], L"Do you really want to delete:\n \u2022 1 point\n \u2022 2 lines\n \u2022 1 direction\n");
     EXPECT_EQ(a->grid()->GetNumberRows(), 3);
 
+    // The Delete key of the grid asks the same.
     answers.answer = wxID_OK;
+    a->dialog()->Raise();
+    a->grid()->SetFocus();
     a->grid()->SelectRow(1);
-    a->deleteSelectedRows();
+    pump();
+    sim.Char(WXK_DELETE);
+    ASSERT_TRUE(waitFor([&] { return answers.captions.size() == 2; }));
     EXPECT_EQ(a->grid()->GetNumberRows(), 2);
     const EditorMesh& now = v->document().model;
     EXPECT_EQ(now.vertices().size(), 2u);
