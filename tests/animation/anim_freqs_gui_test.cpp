@@ -9,6 +9,7 @@
 #include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 
+#include "support/gui/modal_answers.h"
 #include "support/units.h"
 #include "../shell/frame_fixture.h"
 #include "zel/animation/gui/anim_freq_action.h"
@@ -21,23 +22,6 @@ using namespace zel;
 using namespace zel::test;
 
 namespace {
-
-class ModalAnswers : public wxModalDialogHook {
-public:
-    ModalAnswers() { Register(); }
-    int answer = wxID_OK;
-    std::vector<wxString> captions, messages;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-            captions.push_back(m->GetCaption());
-            messages.push_back(m->GetMessage());
-        }
-        return answer;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 void press(wxWindow* parent, const wxString& name) {
     auto* button = dynamic_cast<wxButton*>(wxWindow::FindWindowByName(name, parent));
@@ -116,7 +100,7 @@ TEST_F(AnimFreqsTest, TheListSortsSetsNaturallyAndTheWindowOnlyHides) {
     EXPECT_EQ(w->GetTitle(), "Animation frequencies");
     EXPECT_EQ(column(0), (std::vector<wxString>{"A", "set 2", "set 2", "set 10"}));
     EXPECT_EQ(column(1), (std::vector<wxString>{"30 Hz", "20 Hz", "5 Hz", "10 Hz"}));
-    EXPECT_FALSE(wxWindow::FindWindowByName("importButton", w)->IsEnabled());
+    EXPECT_TRUE(wxWindow::FindWindowByName("importButton", w)->IsEnabled());
     // Nothing selected: Edit and Delete do nothing.
     press(w, "editButton");
     press(w, "deleteButton");

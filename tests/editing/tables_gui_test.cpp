@@ -9,6 +9,7 @@
 #include <wx/stopwatch.h>
 #include <wx/uiaction.h>
 
+#include "support/gui/modal_answers.h"
 #include "support/units.h"
 #include "../shell/frame_fixture.h"
 #include "zel/editing/gui/dirs_table.h"
@@ -30,24 +31,6 @@ template <class Done> bool waitFor(Done done) {
     }
     return done();
 }
-
-// Answers the modal questions of the test and keeps what they asked.
-class ModalAnswers : public wxModalDialogHook {
-public:
-    ModalAnswers() { Register(); }
-    int answer = wxID_OK;
-    std::vector<wxString> captions, messages;
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* m = dynamic_cast<wxMessageDialogBase*>(dialog)) {
-            captions.push_back(m->GetCaption());
-            messages.push_back(m->GetMessage());
-        }
-        return answer;
-    }
-    void Exit(wxDialog*) override {}
-};
 
 std::vector<wxString> listed(wxListBox* list) {
     std::vector<wxString> out;

@@ -16,6 +16,7 @@
 #include "measurement/record_builder.h"
 #include "support/gui/modal_script.h"
 #include "support/temp_files.h"
+#include "zel/animation/gui/anim_freqs_frame.h"
 #include "zel/animation/gui/animation_frame.h"
 #include "zel/measurement/gui/fresp_plot.h"
 #include "zel/measurement/gui/import_actions.h"
@@ -352,7 +353,14 @@ TEST_F(ImportInView, ApsFileThroughTheRealDialogsBecomesOneHistoryEntry) {
             ModalScript::type(d, wxString::FromUTF8("Měření 1"));
             ModalScript::click(d, wxID_OK);
         });
-    importAnimSet(frame, view);
+    // Started from the "Import" button of the animation frequencies window.
+    ASSERT_TRUE(view->animFreqsFrame());
+    auto* import = wxDynamicCast(wxWindow::FindWindowByName("importButton", view->animFreqsFrame()), wxButton);
+    ASSERT_TRUE(import);
+    EXPECT_TRUE(import->IsEnabled());
+    wxCommandEvent click(wxEVT_BUTTON, import->GetId());
+    click.SetEventObject(import);
+    import->GetEventHandler()->ProcessEvent(click);
     EXPECT_TRUE(script.done());
     EXPECT_EQ(currentSettings()->lastImportDir, wxString::FromUTF8(dir.path().string()));
 

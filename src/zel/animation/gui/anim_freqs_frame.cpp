@@ -11,6 +11,7 @@
 #include "zel/editing/gui/layout.h"
 #include "zel/editing/gui/remove_action.h"
 #include "zel/editing/gui/window_geometry.h"
+#include "zel/measurement/gui/import_actions.h"
 #include "zel/model/strings.h"
 
 namespace zel {
@@ -32,8 +33,6 @@ AnimFreqsFrame::AnimFreqsFrame(wxWindow* parent, ActionHost* host, std::function
     wxButton* remove = button(_("Delete"), "deleteButton");
     wxButton* rename = button(_("Rename set"), "renameButton");
     wxButton* import = button(_("Import"), "importButton");
-    // Importing measurement files comes later.
-    import->Disable();
     auto* close = new wxButton(this, wxID_CLOSE, _("Close"), wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator,
                                "closeButton");
 
@@ -41,6 +40,7 @@ AnimFreqsFrame::AnimFreqsFrame(wxWindow* parent, ActionHost* host, std::function
     edit->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { editFreq(); });
     remove->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { deleteFreqs(); });
     rename->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { renameSet(); });
+    import->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { importAnimSet(this, host_); });
     close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Hide(); });
     Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
         if (!e.CanVeto()) {

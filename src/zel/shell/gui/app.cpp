@@ -15,11 +15,14 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 #include "zel/shell/gui/about_dialog.h"
 #include "zel/model/atomic_file.h"
 #include "zel/model/strings.h"
+#include "zel/display/gui/canvas.h"
 #include "zel/shell/gui/main_frame.h"
+#include "zel/shell/gui/mesh_view.h"
 #include "zel/shell/gui/recovery_keeper.h"
 #include "zel/shell/recovery.h"
 #include "zel/shell/translations_loader.h"
@@ -97,6 +100,13 @@ bool App::OnInit() {
     splash->Show();
 
     openCommandLineFiles();
+    // scripts/startup-time.sh measures the start until the first model has been painted.
+    if (wxGetEnv("ZEL_EXIT_AFTER_FIRST_PAINT", nullptr) && !mainFrame_->views().empty()) {
+        mainFrame_->views().front()->canvas()->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+            e.Skip();
+            CallAfter([this] { ExitMainLoop(); });
+        });
+    }
     // Once the frame is on the screen: the offer is a modal dialog.
     CallAfter([this] {
         if (recovery_)

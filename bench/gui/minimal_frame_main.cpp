@@ -1,0 +1,25 @@
+// The yardstick of scripts/startup-time.sh: the smallest toolkit program that shows a frame,
+// ending once the frame has been painted.
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+namespace {
+class MinimalApp : public wxApp {
+public:
+    bool OnInit() override {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "minimal", wxDefaultPosition, wxSize(750, 550));
+        auto* panel = new wxPanel(frame);
+        panel->Bind(wxEVT_PAINT, [this, panel](wxPaintEvent&) {
+            wxPaintDC dc(panel);
+            dc.DrawLine(0, 0, 100, 100);
+            CallAfter([this] { ExitMainLoop(); });
+        });
+        frame->Show();
+        return true;
+    }
+};
+} // namespace
+
+wxIMPLEMENT_APP(MinimalApp);
