@@ -8,6 +8,7 @@ packages=(
   libwxgtk3.2-dev libcairo2-dev libjsoncpp-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick librsvg2-bin
+  desktop-file-utils appstream shared-mime-info
 )
 
 missing=()
