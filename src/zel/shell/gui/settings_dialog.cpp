@@ -24,10 +24,7 @@ namespace {
 
 const wxString PLACEMENT_KEY = "settings";
 
-struct ColorRow {
-    const char* label;
-    Color Settings::*field;
-};
+using ColorRow = SettingsDialog::ColorRow;
 
 // The colours of the model views and of the plots, in the order of their pages.
 const std::vector<ColorRow>& viewColors() {
@@ -116,8 +113,8 @@ SettingsDialog::SettingsDialog(wxWindow* parent, wxWindowID id, App* application
                wxDEFAULT_DIALOG_STYLE | wxMINIMIZE_BOX | wxRESIZE_BORDER, "dialog"),
       application_(application), initial_(*application->settings()), working_(initial_) {
     auto* notebook = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_TOP, "notebook");
-    notebook->AddPage(buildColorsPage(notebook), _("Colors"));
-    notebook->AddPage(buildGraphColorsPage(notebook), _("Graph colors"));
+    notebook->AddPage(buildColorsPage(notebook, viewColors()), _("Colors"));
+    notebook->AddPage(buildColorsPage(notebook, plotColors()), _("Graph colors"));
     notebook->AddPage(buildRenderPage(notebook), _("Render"));
     notebook->AddPage(buildUnitsPage(notebook), _("Units"));
     notebook->AddPage(buildAnimationPage(notebook), _("Animation"));
@@ -158,26 +155,11 @@ SettingsDialog::SettingsDialog(wxWindow* parent, wxWindowID id, App* application
     Bind(wxEVT_MAXIMIZE, store);
 }
 
-wxPanel* SettingsDialog::buildColorsPage(wxNotebook* notebook) {
+wxPanel* SettingsDialog::buildColorsPage(wxNotebook* notebook,
+                                         const std::vector<ColorRow>& colors) {
     wxPanel* page = newPage(notebook);
     std::vector<LayoutItem> rows;
-    for (const ColorRow& row : viewColors()) {
-        auto* input = buildColorInput(
-            page, [this, f = row.field] { return working_.*f; },
-            [this, f = row.field](const Color& c) {
-                working_.*f = c;
-                edited();
-            });
-        rows.emplace_back(buildLabelRow(page, wxGetTranslation(row.label), input));
-    }
-    page->SetSizer(stackRows(rows));
-    return page;
-}
-
-wxPanel* SettingsDialog::buildGraphColorsPage(wxNotebook* notebook) {
-    wxPanel* page = newPage(notebook);
-    std::vector<LayoutItem> rows;
-    for (const ColorRow& row : plotColors()) {
+    for (const ColorRow& row : colors) {
         auto* input = buildColorInput(
             page, [this, f = row.field] { return working_.*f; },
             [this, f = row.field](const Color& c) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/dialog.h>
 
 #include "zel/model/settings.h"
@@ -24,9 +26,14 @@ class SettingsDialog : public wxDialog {
 public:
     SettingsDialog(wxWindow* parent, wxWindowID id, App* application);
 
+    // One colour of a colour page: its label (translated when shown) and its field.
+    struct ColorRow {
+        const char* label;
+        Color Settings::*field;
+    };
+
 private:
-    wxPanel* buildColorsPage(wxNotebook* notebook);
-    wxPanel* buildGraphColorsPage(wxNotebook* notebook);
+    wxPanel* buildColorsPage(wxNotebook* notebook, const std::vector<ColorRow>& colors);
     wxPanel* buildRenderPage(wxNotebook* notebook);
     wxPanel* buildUnitsPage(wxNotebook* notebook);
     wxPanel* buildAnimationPage(wxNotebook* notebook);
