@@ -44,20 +44,17 @@ void choose(wxChoice* choice, const wxString& name) {
     choice->ProcessWindowEvent(e);
 }
 
-wxButton* buttonLabelled(wxWindow* parent, const wxString& label) {
+// The child control of the kind with the label.
+template <class Control> Control* labelled(wxWindow* parent, const wxString& label) {
     for (wxWindow* child : parent->GetChildren())
-        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == label)
-            return b;
-    ADD_FAILURE() << "no button " << label;
+        if (auto* c = dynamic_cast<Control*>(child); c && c->GetLabel() == label)
+            return c;
+    ADD_FAILURE() << "no control " << label;
     return nullptr;
 }
 
-wxCheckBox* checkBoxLabelled(wxWindow* parent, const wxString& label) {
-    for (wxWindow* child : parent->GetChildren())
-        if (auto* b = dynamic_cast<wxCheckBox*>(child); b && b->GetLabel() == label)
-            return b;
-    ADD_FAILURE() << "no check box " << label;
-    return nullptr;
+wxButton* buttonLabelled(wxWindow* parent, const wxString& label) {
+    return labelled<wxButton>(parent, label);
 }
 
 // The user ticks or unticks a check box.
@@ -450,7 +447,7 @@ TEST_F(AnimationFrameTest, TurningTheViewClearsTheStrobePictures) {
     choose(a->setChoice(), "A");
     press(buttonLabelled(a, _("Check/uncheck all")));
     a->Show();
-    wxCheckBox* strobe = checkBoxLabelled(a, _("Strobe"));
+    wxCheckBox* strobe = labelled<wxCheckBox>(a, _("Strobe"));
     ASSERT_TRUE(strobe);
     setChecked(strobe, true);
     ASSERT_TRUE(a->params().strobe);
