@@ -7,6 +7,7 @@
 
 #include "zel/animation/motion.h"
 #include "zel/animation/tile_grid.h"
+#include "zel/display/gui/scene.h"
 
 namespace zel {
 
@@ -39,6 +40,9 @@ private:
         bool valid = false;
     };
     PlanCache plans_;
+    // Where the lines' ends and the directions' points are in the point list of the model drawn,
+    // found by name once per model rather than once per tile and frame.
+    MeshTopology topology_;
 };
 
 // The caption of the tile at (10, 10), cut with "..." where it would reach the directions'
