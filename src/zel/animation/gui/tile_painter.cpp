@@ -19,9 +19,24 @@ void TilePainter::paint(DrawCtx& ctx, const EditorMesh& model, const TileGrid& g
     const std::vector<MotionPlan>& plans = plansFor(model, grid, params.amplitudeType);
     // One scale for all tiles, so they stay comparable.
     const double scale = vibrationScaleFactor(model, plans, params);
-    for (unsigned x = 0; x < grid.tilesX; ++x)
-        for (unsigned y = 0; y < grid.tilesY; ++y)
-            drawTile(ctx, model, grid, params, plans[x + std::size_t{y} * grid.tilesX], scale, x, y);
+    // Tiles that show the same frequencies of the same set (a tile just split off, say) share
+    // their positions.
+    const TileList& tiles = grid.tiles;
+    std::vector<std::vector<glm::vec3>> positions(tiles.size());
+    std::vector<std::size_t> positionsOf(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        positionsOf[i] = static_cast<std::size_t>(
+            std::find(tiles.begin(), tiles.begin() + static_cast<std::ptrdiff_t>(i), tiles[i]) -
+            tiles.begin());
+        if (positionsOf[i] == i)
+            positions[i] = deformedPositions(model, plans[i], params, scale);
+    }
+    for (unsigned x = 0; x < grid.tilesX; ++x) {
+        for (unsigned y = 0; y < grid.tilesY; ++y) {
+            const std::size_t i = x + std::size_t{y} * grid.tilesX;
+            drawTile(ctx, model, grid, params, positions[positionsOf[i]], scale, x, y);
+        }
+    }
     drawTileGrid(ctx, grid);
     strobeMatrixValid_ = params.strobe;
     strobeMatrix_ = ctx.matrix;
@@ -46,8 +61,8 @@ const std::vector<MotionPlan>& TilePainter::plansFor(const EditorMesh& model, co
 }
 
 void TilePainter::drawTile(DrawCtx& ctx, const EditorMesh& model, const TileGrid& grid,
-                           const AnimationParams& params, const MotionPlan& plan, double scale, unsigned x,
-                           unsigned y) {
+                           const AnimationParams& params, const std::vector<glm::vec3>& positions,
+                           double scale, unsigned x, unsigned y) {
     const float fullWidth = ctx.width;
     const float fullHeight = ctx.height;
     const float w = fullWidth / static_cast<float>(grid.tilesX);
@@ -59,7 +74,6 @@ void TilePainter::drawTile(DrawCtx& ctx, const EditorMesh& model, const TileGrid
     ctx.clip(static_cast<float>(x) * w, static_cast<float>(y) * h, w, h);
     ctx.translate(static_cast<float>(x) * w, static_cast<float>(y) * h);
 
-    const std::vector<glm::vec3> positions = deformedPositions(model, plan, params, scale);
     if (params.strobe) {
         bool clear = !strobeMatrixValid_ || strobeMatrix_ != ctx.matrix;
         wxBitmap& picture = strobeImages_[x + std::size_t{y} * grid.tilesX];

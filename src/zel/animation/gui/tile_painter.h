@@ -25,8 +25,9 @@ public:
 
 private:
     const std::vector<MotionPlan>& plansFor(const EditorMesh& model, const TileGrid& grid, AmplitudeType type);
+    // positions: where the tile's points are drawn at this moment.
     void drawTile(DrawCtx& ctx, const EditorMesh& model, const TileGrid& grid, const AnimationParams& params,
-                  const MotionPlan& plan, double scale, unsigned x, unsigned y);
+                  const std::vector<glm::vec3>& positions, double scale, unsigned x, unsigned y);
 
     // The strobe pictures of the tiles, in the order of the tiles.
     std::vector<wxBitmap> strobeImages_;
