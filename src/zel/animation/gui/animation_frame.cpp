@@ -405,9 +405,24 @@ void AnimationFrame::paintTiles(DrawCtx& ctx, const EditorMesh& model) {
     const std::vector<MotionPlan>& plans = plansFor(model);
     // One scale for all tiles, so they stay comparable.
     const double scale = vibrationScaleFactor(model, plans, params_);
-    for (unsigned x = 0; x < grid_.tilesX; ++x)
-        for (unsigned y = 0; y < grid_.tilesY; ++y)
-            drawTile(ctx, model, plans[x + std::size_t{y} * grid_.tilesX], scale, x, y);
+    // Tiles that show the same frequencies of the same set (a tile just split off, say) share
+    // their positions.
+    const TileList& tiles = grid_.tiles;
+    std::vector<std::vector<glm::vec3>> positions(tiles.size());
+    std::vector<std::size_t> positionsOf(tiles.size());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        positionsOf[i] = static_cast<std::size_t>(
+            std::find(tiles.begin(), tiles.begin() + static_cast<std::ptrdiff_t>(i), tiles[i]) -
+            tiles.begin());
+        if (positionsOf[i] == i)
+            positions[i] = deformedPositions(model, plans[i], params_, scale);
+    }
+    for (unsigned x = 0; x < grid_.tilesX; ++x) {
+        for (unsigned y = 0; y < grid_.tilesY; ++y) {
+            const std::size_t i = x + std::size_t{y} * grid_.tilesX;
+            drawTile(ctx, model, positions[positionsOf[i]], scale, x, y);
+        }
+    }
     drawTileGrid(ctx);
     strobeMatrixValid_ = params_.strobe;
     strobeMatrix_ = ctx.matrix;
@@ -430,8 +445,9 @@ const std::vector<MotionPlan>& AnimationFrame::plansFor(const EditorMesh& model)
     return plans_.plans;
 }
 
-void AnimationFrame::drawTile(DrawCtx& ctx, const EditorMesh& model, const MotionPlan& plan,
-                              double scale, unsigned x, unsigned y) {
+void AnimationFrame::drawTile(DrawCtx& ctx, const EditorMesh& model,
+                              const std::vector<glm::vec3>& positions, double scale, unsigned x,
+                              unsigned y) {
     const float fullWidth = ctx.width;
     const float fullHeight = ctx.height;
     const float w = fullWidth / static_cast<float>(grid_.tilesX);
@@ -443,7 +459,6 @@ void AnimationFrame::drawTile(DrawCtx& ctx, const EditorMesh& model, const Motio
     ctx.clip(static_cast<float>(x) * w, static_cast<float>(y) * h, w, h);
     ctx.translate(static_cast<float>(x) * w, static_cast<float>(y) * h);
 
-    const std::vector<glm::vec3> positions = deformedPositions(model, plan, params_, scale);
     if (params_.strobe) {
         bool clear = !strobeMatrixValid_ || strobeMatrix_ != ctx.matrix;
         wxBitmap& picture = strobeImages_[x + std::size_t{y} * grid_.tilesX];

@@ -79,8 +79,9 @@ public:
     wxButton* captureButton() const { return captureButton_; }
 
 private:
-    void drawTile(DrawCtx& ctx, const EditorMesh& model, const MotionPlan& plan, double scale,
-                  unsigned x, unsigned y);
+    // positions: where the tile's points are drawn at this moment.
+    void drawTile(DrawCtx& ctx, const EditorMesh& model, const std::vector<glm::vec3>& positions,
+                  double scale, unsigned x, unsigned y);
     // The motion of every tile for this model, made again only when the model, the tiles or the
     // quantity shown changed.
     const std::vector<MotionPlan>& plansFor(const EditorMesh& model);
