@@ -384,12 +384,12 @@ private:
 
 // A small model whose lines cross one another away from the points, in two colours and widths,
 // with directions, a selection and two points drawn over each other, drawn in two tiles as the animation window draws them.
-EditorMesh crossingModel() {
+EditorMesh crossingModel(int n = 6) {
     VertexList points;
     EdgeList lines;
     DirList dirs;
-    for (int i = 0; i < 6; ++i) {
-        for (int j = 0; j < 6; ++j) {
+    for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
             const std::string name = "p" + std::to_string(i) + "_" + std::to_string(j);
             points.push_back(point(name, i, j, 0.15 * i * j));
             dirs.push_back(direction(static_cast<unsigned>(dirs.size() + 1), name, 40.0 * i, 15.0 * j));
@@ -479,4 +479,59 @@ TEST(NiceDrawCtx, DrawsAsOneCallPerElementDoesExceptWhereRunsOverlapInPart) {
     EXPECT_LE(worstOnBackground, 4) << "a pixel drawn on in one drawing only";
     EXPECT_LT(differing * 10, inked) << differing << " of " << inked << " inked pixels differ";
     EXPECT_LE(worst, 40) << "a pixel differs by more than a partly covered overlap explains";
+}
+
+// On an image in memory the nice context draws its runs on two bands of rows at once. The pixels
+// must be exactly those of the graphics context drawing the same runs itself: lines crossing in
+// two colours and widths, markers over one another, directions, labels in between, in two tiles
+// clipped and translated, and a tile whose clipping is too short to split. The model is dense,
+// so that many lines and markers cross the rows where the bands meet.
+TEST(NiceDrawCtx, DrawsTheSamePixelsOnTwoBandsAsInOne) {
+    Settings s;
+    s.renderStyle = Settings::RenderStyle::NICE;
+    SettingsInForce inForce(s);
+    const ViewFlags flags = everything();
+    const EditorMesh mesh = crossingModel(24);
+    const Camera camera = autoscale(Camera{}, mesh, 400, 300);
+
+    const auto draw = [&](BitmapSurface& surface, bool twoBands) {
+        std::shared_ptr<wxGraphicsContext> gc(
+            wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromUnknownDC(surface.dc));
+        NiceDrawCtx ctx(projectOf(mesh, camera, flags, s, 800, 300), labelFontOf(s), gc,
+                        twoBands);
+        EXPECT_EQ(ctx.drawsInBands(), twoBands);
+        drawTwoTiles(ctx, mesh);
+        // Over the tiles, shifted by a fraction of a pixel, in a strip of few rows.
+        ctx.pushState();
+        ctx.clip(100.0f, 120.0f, 600.0f, 40.0f);
+        ctx.translate(0.25f, 0.5f);
+        drawMeshStandard(ctx, mesh, vertexPosition);
+        ctx.popState();
+        // And all over again, unclipped.
+        ctx.translate(3.0f, 7.0f);
+        drawMeshStandard(ctx, mesh, vertexPosition);
+        ctx.pushState(); // draws what is held back
+        EXPECT_EQ(ctx.bandedPaints() >= 3, twoBands) << ctx.bandedPaints();
+        ctx.popState();
+    };
+    BitmapSurface bands(800, 300);
+    draw(bands, true);
+    BitmapSurface serial(800, 300);
+    draw(serial, false);
+    const wxImage got = bands.image();
+    const wxImage want = serial.image();
+    ASSERT_EQ(got.GetSize(), want.GetSize());
+    EXPECT_GT(inkedPixels(want), 5000);
+    int differing = 0;
+    int firstRow = -1;
+    for (int y = 0; y < got.GetHeight(); ++y)
+        for (int x = 0; x < got.GetWidth(); ++x)
+            if (got.GetRed(x, y) != want.GetRed(x, y) ||
+                got.GetGreen(x, y) != want.GetGreen(x, y) ||
+                got.GetBlue(x, y) != want.GetBlue(x, y)) {
+                ++differing;
+                if (firstRow < 0)
+                    firstRow = y;
+            }
+    EXPECT_EQ(differing, 0) << "first in row " << firstRow;
 }

@@ -26,11 +26,36 @@ constexpr std::size_t ELLIPSE_BATCH = 256;
 
 } // namespace
 
-NiceDrawCtx::NiceDrawCtx(Project project, wxFont labelFont, std::shared_ptr<wxGraphicsContext> gc)
-    : DrawCtx(std::move(project), std::move(labelFont)), gc_(std::move(gc)) {}
+NiceDrawCtx::NiceDrawCtx(Project project, wxFont labelFont, std::shared_ptr<wxGraphicsContext> gc,
+                         bool twoBands)
+    : DrawCtx(std::move(project), std::move(labelFont)), gc_(std::move(gc)) {
+    if (twoBands)
+        bands_ = BandPainter::forContext(gc_->GetNativeContext(), gc_->GetContentScaleFactor());
+}
 
 NiceDrawCtx::~NiceDrawCtx() {
+    paintHeldBack();
+}
+
+std::optional<BandPainter::Pen> NiceDrawCtx::bandPen() const {
+    if (!pen_)
+        return std::nullopt;
+    return BandPainter::Pen{{pen_->color.r / 255.0, pen_->color.g / 255.0, pen_->color.b / 255.0,
+                             1.0},
+                            static_cast<double>(pen_->width),
+                            gc_->ShouldOffset()};
+}
+
+std::optional<BandPainter::Paint> NiceDrawCtx::bandBrush() const {
+    if (!brush_)
+        return std::nullopt;
+    return BandPainter::Paint{brush_->r / 255.0, brush_->g / 255.0, brush_->b / 255.0, 1.0};
+}
+
+void NiceDrawCtx::paintHeldBack() {
     flush();
+    if (bands_)
+        bands_->paint();
 }
 
 // One path of separate lines is drawn as the lines one by one, except where two of them overlap
@@ -38,7 +63,15 @@ NiceDrawCtx::~NiceDrawCtx() {
 void NiceDrawCtx::flushLines(LineBatch& batch) {
     if (batch.starts.empty())
         return;
-    gc_->StrokeLines(batch.starts.size(), batch.starts.data(), batch.ends.data());
+    if (bands_) {
+        for (std::size_t i = 0; i < batch.starts.size(); ++i) {
+            bands_->moveTo(batch.starts[i].m_x, batch.starts[i].m_y);
+            bands_->lineTo(batch.ends[i].m_x, batch.ends[i].m_y);
+        }
+        bands_->stroke(bandPen());
+    } else {
+        gc_->StrokeLines(batch.starts.size(), batch.starts.data(), batch.ends.data());
+    }
     batch.starts.clear();
     batch.ends.clear();
 }
@@ -46,10 +79,13 @@ void NiceDrawCtx::flushLines(LineBatch& batch) {
 void NiceDrawCtx::flush() {
     flushLines(shortLines_);
     flushLines(tallLines_);
-    if (ellipses_) {
+    if (ellipseCount_ > 0) {
         // Every ellipse winds the same way: the nonzero rule fills each of them, also where two
         // overlap. As one ellipse each, they are filled and then outlined.
-        gc_->DrawPath(*ellipses_, wxWINDING_RULE);
+        if (bands_)
+            bands_->fillAndStroke(bandBrush(), bandPen());
+        else
+            gc_->DrawPath(*ellipses_, wxWINDING_RULE);
         ellipses_.reset();
         ellipseCount_ = 0;
     }
@@ -124,7 +160,7 @@ void NiceDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
     if (outsideClip(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by),
                     penMargin()))
         return;
-    if (ellipses_)
+    if (ellipseCount_ > 0)
         flush();
     const bool tall = std::abs(by - ay) > TALL_LINE_ROWS;
     LineBatch& batch = tall ? tallLines_ : shortLines_;
@@ -143,9 +179,13 @@ void NiceDrawCtx::drawEllipse(float x, float y, float w, float h) {
         return;
     if (!shortLines_.starts.empty() || !tallLines_.starts.empty())
         flush();
-    if (!ellipses_)
-        ellipses_ = gc_->CreatePath();
-    ellipses_->AddEllipse(x, y, w, h);
+    if (bands_) {
+        bands_->addEllipse(x, y, w, h);
+    } else {
+        if (!ellipses_)
+            ellipses_ = gc_->CreatePath();
+        ellipses_->AddEllipse(x, y, w, h);
+    }
     if (++ellipseCount_ >= ELLIPSE_BATCH)
         flush();
 }
@@ -153,7 +193,7 @@ void NiceDrawCtx::drawEllipse(float x, float y, float w, float h) {
 void NiceDrawCtx::drawText(const wxString& text, float x, float y) {
     if (!(withinScreenLimit(x) && withinScreenLimit(y)))
         return;
-    flush();
+    paintHeldBack();
     gc_->DrawText(text, x, y);
 }
 
@@ -164,14 +204,14 @@ void NiceDrawCtx::drawRectangle(float x, float y, float w, float h) {
     double height = h;
     if (!clipRectToScreenLimit(left, top, width, height))
         return;
-    flush();
+    paintHeldBack();
     gc_->DrawRectangle(left, top, width, height);
 }
 
 void NiceDrawCtx::drawBitmap(const wxBitmap& bitmap, float x, float y) {
     if (!(withinScreenLimit(x) && withinScreenLimit(y)))
         return;
-    flush();
+    paintHeldBack();
     gc_->DrawBitmap(bitmap, x, y, bitmap.GetWidth(), bitmap.GetHeight());
 }
 
@@ -185,13 +225,13 @@ std::shared_ptr<DrawCtx> NiceDrawCtx::createForDc(wxMemoryDC& dc) const {
 }
 
 void NiceDrawCtx::pushState() {
-    flush();
+    paintHeldBack();
     gc_->PushState();
     savedAreas_.push_back(area_);
 }
 
 void NiceDrawCtx::popState() {
-    flush();
+    paintHeldBack();
     gc_->PopState();
     if (!savedAreas_.empty()) {
         area_ = savedAreas_.back();
@@ -219,7 +259,7 @@ void NiceDrawCtx::clip(float x, float y, float w, float h) {
     double height = h;
     if (!clipRectToScreenLimit(left, top, width, height))
         left = top = width = height = 0.0; // nothing of it is on any screen: nothing may be drawn
-    flush();
+    paintHeldBack();
     gc_->Clip(left, top, width, height);
     // The graphics context places the rectangle by the translation in force and keeps what it
     // has in common with the clipping before.
@@ -238,7 +278,7 @@ void NiceDrawCtx::clip(float x, float y, float w, float h) {
 }
 
 void NiceDrawCtx::translate(float dx, float dy) {
-    flush();
+    paintHeldBack();
     gc_->Translate(dx, dy);
     area_.dx += dx;
     area_.dy += dy;

@@ -8,6 +8,7 @@
 #include <wx/geometry.h>
 #include <wx/graphics.h>
 
+#include "zel/display/gui/band_painter.h"
 #include "zel/display/gui/draw_ctx.h"
 
 namespace zel {
@@ -17,9 +18,14 @@ namespace zel {
 // graphics context as one path: each call of the graphics context costs far more than the line
 // it draws. They are drawn before any other drawing, a change of pen, brush or clipping, and at
 // the end of the context; so the context must not outlive the DC it draws on.
+// On an image in memory those paths are drawn by a BandPainter on two bands of rows at once
+// (exactly the pixels the graphics context draws), before anything else goes to the graphics
+// context.
 class NiceDrawCtx : public DrawCtx {
 public:
-    NiceDrawCtx(Project project, wxFont labelFont, std::shared_ptr<wxGraphicsContext> gc);
+    // twoBands false: the graphics context draws everything itself.
+    NiceDrawCtx(Project project, wxFont labelFont, std::shared_ptr<wxGraphicsContext> gc,
+                bool twoBands = true);
     ~NiceDrawCtx() override;
     NiceDrawCtx(const NiceDrawCtx&) = delete;
     NiceDrawCtx& operator=(const NiceDrawCtx&) = delete;
@@ -42,11 +48,20 @@ public:
     void clip(float x, float y, float w, float h) override;
     void translate(float dx, float dy) override;
     std::vector<float> partialTextExtents(const wxString& text) override;
+    // Whether the runs held back are drawn on two bands of rows at once.
+    bool drawsInBands() const { return bands_ != nullptr; }
+    // How many times the runs were drawn on two bands so far.
+    std::size_t bandedPaints() const { return bands_ ? bands_->bandedPaints() : 0; }
 
 private:
     void selectFont(const wxFont& font, Color c);
-    // Draws what is held back.
+    // Ends the runs held back: hands them to the graphics context, or to the band painter.
     void flush();
+    // Ends the runs and draws all that is held back, before the graphics context draws or
+    // changes its transformation or clipping.
+    void paintHeldBack();
+    std::optional<BandPainter::Pen> bandPen() const;
+    std::optional<BandPainter::Paint> bandBrush() const;
 
     std::shared_ptr<wxGraphicsContext> gc_;
 
@@ -80,6 +95,8 @@ private:
     // The ellipses held back, in the pen and brush selected.
     std::optional<wxGraphicsPath> ellipses_;
     std::size_t ellipseCount_ = 0;
+    // Null where the graphics context draws all itself.
+    std::unique_ptr<BandPainter> bands_;
 
     // What the graphics context holds, so a run of glyphs in one colour does not build a pen,
     // brush or font per glyph. Only this object draws on its graphics context.

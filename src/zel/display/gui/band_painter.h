@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace zel {
+
+// Draws held-back lines and ellipses on an image in memory with both cores: the rows of the
+// clipping are cut into two bands, the calling thread draws the upper, a worker thread the lower,
+// each through a drawing context of its own on the image's pixels. The pixels come out exactly as
+// the toolkit's graphics context draws the same paths with a solid pen of round caps and joins:
+// every path is built and stroked or filled by the same operations, and where a band begins, the
+// band is rasterised from the row above it (kept aside and thrown away), so that the first row
+// of a band is covered as it is when the whole area is drawn at once.
+// Only plain data and the drawing library cross to the worker thread, never a toolkit object.
+class BandPainter {
+public:
+    struct Paint {
+        double red = 0.0; // 0 … 1
+        double green = 0.0;
+        double blue = 0.0;
+        double alpha = 1.0;
+    };
+    struct Pen {
+        Paint paint;
+        double width = 1.0;
+        bool offset = false; // half a device pixel, as the graphics context shifts odd widths
+    };
+
+    // A painter for the drawing context (a cairo_t) of a graphics context, or null where two bands
+    // do not pay: the context does not draw on an image in memory, or only one core is available.
+    // contentScale is the graphics context's content scale factor.
+    static std::unique_ptr<BandPainter> forContext(void* nativeContext, double contentScale);
+    ~BandPainter();
+    BandPainter(const BandPainter&) = delete;
+    BandPainter& operator=(const BandPainter&) = delete;
+
+    // The path being built, in the context's current coordinates.
+    void moveTo(double x, double y);
+    void lineTo(double x, double y);
+    void addEllipse(double x, double y, double w, double h);
+    // The path built is stroked with the pen (nothing without one).
+    void stroke(const std::optional<Pen>& pen);
+    // The path built is filled by the nonzero rule with the brush, then stroked with the pen.
+    void fillAndStroke(const std::optional<Paint>& brush, const std::optional<Pen>& pen);
+    // Draws what is held back, in the order it came, with the context's transformation and
+    // clipping as they are now. The caller keeps them unchanged between the paths and this call.
+    void paint();
+    // How many times paint drew on two bands.
+    std::size_t bandedPaints() const;
+
+    struct Job;
+
+private:
+    BandPainter(void* context, double contentScale);
+    void drawSerially();
+
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace zel
