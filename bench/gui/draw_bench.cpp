@@ -66,11 +66,14 @@ BENCHMARK(BM_DrawModelFast)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// The anti-aliased context draws on two threads where it can: the time is the wall time of a
+// frame, the CPU time that of the whole process.
 BENCHMARK(BM_DrawModelNice)
     ->ArgName("labels")
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 } // namespace

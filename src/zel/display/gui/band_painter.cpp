@@ -17,9 +17,9 @@ namespace {
 
 // Each band has at least this many rows: below that the hand-over costs more than it saves.
 constexpr int MIN_BAND_ROWS = 64;
-// Nor is it worth handing over less than this many path elements (some 250 lines or 50 ellipses,
-// as between two labels).
-constexpr std::size_t MIN_PATH_DATA = 1024;
+// Nor is it worth handing over fewer lines than this, an ellipse counted as five (as between two
+// labels).
+constexpr std::size_t MIN_ELEMENTS = 256;
 
 // The one thread that draws the lower bands, for the life of the program.
 class BandWorker {
@@ -86,30 +86,87 @@ private:
 } // namespace
 
 struct BandPainter::Job {
-    std::vector<cairo_path_data_t> path;
+    bool ellipses = false;
+    std::vector<double> elements; // four numbers each: x1 y1 x2 y2, or x y w h
     std::optional<Paint> brush;
     std::optional<Pen> pen;
-};
-
-struct BandPainter::Impl {
-    cairo_t* target = nullptr; // the graphics context's own, not ours to destroy
-    double contentScale = 1.0;
-    // The path under construction, built as the graphics context builds its paths: in a context
-    // of its own on a one-pixel image, so that it is rounded the same way.
-    cairo_t* pathContext = nullptr;
-    std::vector<Job> jobs;
-    std::vector<unsigned char> lowerBand; // the lower band's rows, while it is drawn
-    std::size_t bandedPaints = 0;
-
-    ~Impl() {
-        if (pathContext)
-            cairo_destroy(pathContext);
-    }
 };
 
 namespace {
 
 using Job = BandPainter::Job;
+
+// A context to build paths in as the graphics context builds its paths: of its own, on a
+// one-pixel image, so that they are rounded the same way.
+cairo_t* createPathContext() {
+    cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    cairo_t* cr = cairo_create(one);
+    cairo_surface_destroy(one);
+    return cr;
+}
+
+void buildEllipse(cairo_t* cr, double x, double y, double w, double h) {
+    if (w <= 0 || h <= 0)
+        return;
+    cairo_move_to(cr, x + w, y + h / 2.0);
+    w /= 2.0;
+    h /= 2.0;
+    cairo_save(cr);
+    cairo_translate(cr, x + w, y + h);
+    cairo_scale(cr, w, h);
+    cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 2 * std::numbers::pi);
+    cairo_restore(cr);
+    cairo_close_path(cr);
+}
+
+// The rows of device pixels a band draws, and how to tell which elements can reach them: where
+// the transformation is a translation, by their rows; else all are drawn.
+struct Rows {
+    bool all = true;
+    double top = 0.0;    // device rows, widened by what a pen and the anti-aliasing add
+    double bottom = 0.0;
+    double dy = 0.0;     // the translation's, user to device
+};
+
+bool reaches(const Job& job, std::size_t i, const Rows& rows) {
+    if (rows.all)
+        return true;
+    const double* e = job.elements.data() + 4 * i;
+    double top = 0.0;
+    double bottom = 0.0;
+    if (job.ellipses) {
+        top = std::min(e[1], e[1] + e[3]);
+        bottom = std::max(e[1], e[1] + e[3]);
+    } else {
+        top = std::min(e[1], e[3]);
+        bottom = std::max(e[1], e[3]);
+    }
+    const double margin = job.pen ? job.pen->width + 3.0 : 3.0;
+    return bottom + rows.dy + margin >= rows.top && top + rows.dy - margin <= rows.bottom;
+}
+
+// The path of the job's elements that reach the rows; null when none does.
+cairo_path_t* pathOf(cairo_t* pathContext, const Job& job, const Rows& rows) {
+    const std::size_t n = job.elements.size() / 4;
+    bool any = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!reaches(job, i, rows))
+            continue;
+        any = true;
+        const double* e = job.elements.data() + 4 * i;
+        if (job.ellipses) {
+            buildEllipse(pathContext, e[0], e[1], e[2], e[3]);
+        } else {
+            cairo_move_to(pathContext, e[0], e[1]);
+            cairo_line_to(pathContext, e[2], e[3]);
+        }
+    }
+    if (!any)
+        return nullptr;
+    cairo_path_t* path = cairo_copy_path(pathContext);
+    cairo_new_path(pathContext);
+    return path;
+}
 
 // The graphics context's shift by half a device pixel, made and undone as it makes it.
 class Offset {
@@ -135,18 +192,19 @@ private:
     double offset_ = 0.0;
 };
 
-void appendPath(cairo_t* cr, const Job& job) {
-    cairo_path_t path{CAIRO_STATUS_SUCCESS, const_cast<cairo_path_data_t*>(job.path.data()),
-                      static_cast<int>(job.path.size())};
-    cairo_append_path(cr, &path);
-}
-
-void drawJobs(cairo_t* cr, const std::vector<Job>& jobs, double contentScale) {
+// Draws the jobs' elements that reach the rows, as the graphics context fills and strokes paths.
+void drawJobs(cairo_t* cr, cairo_t* pathContext, const std::vector<Job>& jobs,
+              double contentScale, const Rows& rows) {
     for (const Job& job : jobs) {
+        if (!job.brush && !job.pen)
+            continue;
+        cairo_path_t* path = pathOf(pathContext, job, rows);
+        if (!path)
+            continue;
         const bool offset = job.pen && job.pen->offset;
         if (job.brush) {
             const Offset shift(cr, contentScale, offset);
-            appendPath(cr, job);
+            cairo_append_path(cr, path);
             cairo_set_source_rgba(cr, job.brush->red, job.brush->green, job.brush->blue,
                                   job.brush->alpha);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -154,7 +212,7 @@ void drawJobs(cairo_t* cr, const std::vector<Job>& jobs, double contentScale) {
         }
         if (job.pen) {
             const Offset shift(cr, contentScale, offset);
-            appendPath(cr, job);
+            cairo_append_path(cr, path);
             const BandPainter::Paint& p = job.pen->paint;
             cairo_set_source_rgba(cr, p.red, p.green, p.blue, p.alpha);
             double width = job.pen->width;
@@ -170,6 +228,7 @@ void drawJobs(cairo_t* cr, const std::vector<Job>& jobs, double contentScale) {
             cairo_set_dash(cr, nullptr, 0, 0);
             cairo_stroke(cr);
         }
+        cairo_path_destroy(path);
     }
 }
 
@@ -199,7 +258,61 @@ cairo_t* bandContext(cairo_surface_t* surface, cairo_t* original, const std::vec
     return cr;
 }
 
+// The rows of a band, for telling which elements reach it.
+Rows rowsOf(cairo_t* original, int top, int bottom) {
+    cairo_matrix_t m;
+    cairo_get_matrix(original, &m);
+    Rows rows;
+    if (m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0) {
+        rows.all = false;
+        rows.top = top;
+        rows.bottom = bottom;
+        rows.dy = m.y0;
+    }
+    return rows;
+}
+
+// The row that parts the elements' rows into two halves, between top and bottom.
+int middleRow(const std::vector<Job>& jobs, double dy, int top, int bottom) {
+    std::vector<std::size_t> count(static_cast<std::size_t>(bottom - top), 0);
+    std::size_t total = 0;
+    for (const Job& job : jobs) {
+        const std::size_t weight = job.ellipses ? 4 : 1; // a marker is filled and outlined
+        for (std::size_t i = 0; i + 3 < job.elements.size(); i += 4) {
+            const double* e = job.elements.data() + i;
+            const double y = (job.ellipses ? e[1] + e[3] / 2.0 : (e[1] + e[3]) / 2.0) + dy;
+            if (!(y >= top && y < bottom))
+                continue;
+            count[static_cast<std::size_t>(y) - static_cast<std::size_t>(top)] += weight;
+            total += weight;
+        }
+    }
+    std::size_t above = 0;
+    int row = top;
+    while (row < bottom && 2 * above < total)
+        above += count[static_cast<std::size_t>(row++ - top)];
+    return row;
+}
+
 } // namespace
+
+struct BandPainter::Impl {
+    cairo_t* target = nullptr; // the graphics context's own, not ours to destroy
+    double contentScale = 1.0;
+    cairo_t* upperPaths = nullptr; // for the calling thread
+    cairo_t* lowerPaths = nullptr; // for the worker thread
+    std::vector<Job> jobs;
+    Job building;
+    std::vector<unsigned char> lowerBand; // the lower band's rows, while it is drawn
+    std::size_t bandedPaints = 0;
+
+    ~Impl() {
+        if (upperPaths)
+            cairo_destroy(upperPaths);
+        if (lowerPaths)
+            cairo_destroy(lowerPaths);
+    }
+};
 
 std::unique_ptr<BandPainter> BandPainter::forContext(void* nativeContext, double contentScale) {
     auto* cr = static_cast<cairo_t*>(nativeContext);
@@ -227,44 +340,30 @@ std::unique_ptr<BandPainter> BandPainter::forContext(void* nativeContext, double
 BandPainter::BandPainter(void* context, double contentScale) : impl_(std::make_unique<Impl>()) {
     impl_->target = static_cast<cairo_t*>(context);
     impl_->contentScale = contentScale;
-    cairo_surface_t* one = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-    impl_->pathContext = cairo_create(one);
-    cairo_surface_destroy(one);
+    impl_->upperPaths = createPathContext();
+    impl_->lowerPaths = createPathContext();
 }
 
 BandPainter::~BandPainter() = default;
 
-void BandPainter::moveTo(double x, double y) {
-    cairo_move_to(impl_->pathContext, x, y);
-}
-
-void BandPainter::lineTo(double x, double y) {
-    cairo_line_to(impl_->pathContext, x, y);
+void BandPainter::addLine(double x1, double y1, double x2, double y2) {
+    impl_->building.ellipses = false;
+    impl_->building.elements.insert(impl_->building.elements.end(), {x1, y1, x2, y2});
 }
 
 void BandPainter::addEllipse(double x, double y, double w, double h) {
-    if (w <= 0 || h <= 0)
-        return;
-    cairo_t* cr = impl_->pathContext;
-    cairo_move_to(cr, x + w, y + h / 2.0);
-    w /= 2.0;
-    h /= 2.0;
-    cairo_save(cr);
-    cairo_translate(cr, x + w, y + h);
-    cairo_scale(cr, w, h);
-    cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 2 * std::numbers::pi);
-    cairo_restore(cr);
-    cairo_close_path(cr);
+    impl_->building.ellipses = true;
+    impl_->building.elements.insert(impl_->building.elements.end(), {x, y, w, h});
 }
 
 void BandPainter::fillAndStroke(const std::optional<Paint>& brush, const std::optional<Pen>& pen) {
-    cairo_path_t* path = cairo_copy_path(impl_->pathContext);
-    cairo_new_path(impl_->pathContext);
-    if ((brush || pen) && path->status == CAIRO_STATUS_SUCCESS && path->num_data > 0)
-        impl_->jobs.push_back(Job{std::vector<cairo_path_data_t>(path->data,
-                                                                 path->data + path->num_data),
-                                  brush, pen});
-    cairo_path_destroy(path);
+    Job& job = impl_->building;
+    if ((brush || pen) && !job.elements.empty()) {
+        job.brush = job.ellipses ? brush : std::nullopt;
+        job.pen = pen;
+        impl_->jobs.push_back(std::move(job));
+    }
+    job = Job{};
 }
 
 void BandPainter::stroke(const std::optional<Pen>& pen) {
@@ -272,7 +371,7 @@ void BandPainter::stroke(const std::optional<Pen>& pen) {
 }
 
 void BandPainter::drawSerially() {
-    drawJobs(impl_->target, impl_->jobs, impl_->contentScale);
+    drawJobs(impl_->target, impl_->upperPaths, impl_->jobs, impl_->contentScale, Rows{});
     impl_->jobs.clear();
 }
 
@@ -280,10 +379,10 @@ void BandPainter::paint() {
     Impl& d = *impl_;
     if (d.jobs.empty())
         return;
-    std::size_t pathData = 0;
+    std::size_t elements = 0;
     for (const Job& job : d.jobs)
-        pathData += job.path.size();
-    if (pathData < MIN_PATH_DATA) {
+        elements += job.elements.size() / 4 * (job.ellipses ? 5 : 1);
+    if (elements < MIN_ELEMENTS) {
         drawSerially();
         return;
     }
@@ -324,7 +423,10 @@ void BandPainter::paint() {
         drawSerially();
         return;
     }
-    const int middle = top + (bottom - top) / 2;
+    const Rows all = rowsOf(cr, top, bottom);
+    const int middle = std::clamp(all.all ? top + (bottom - top) / 2
+                                          : middleRow(d.jobs, all.dy, top, bottom),
+                                  top + MIN_BAND_ROWS, bottom - MIN_BAND_ROWS);
 
     cairo_surface_flush(target);
     unsigned char* pixels = cairo_image_surface_get_data(target);
@@ -334,12 +436,12 @@ void BandPainter::paint() {
     // The lower band goes to rows of its own, from the row above it, so that it is rasterised as
     // it would be were the whole drawn at once; that row is then dropped.
     const int lowerTop = middle - 1;
-    const int lowerRows = bottom - lowerTop;
-    d.lowerBand.resize(static_cast<std::size_t>(lowerRows) * static_cast<std::size_t>(stride));
+    const int lowerCount = bottom - lowerTop;
+    d.lowerBand.resize(static_cast<std::size_t>(lowerCount) * static_cast<std::size_t>(stride));
     std::memcpy(d.lowerBand.data(), pixels + static_cast<std::ptrdiff_t>(lowerTop) * stride,
                 d.lowerBand.size());
     cairo_surface_t* lowerSurface =
-        cairo_image_surface_create_for_data(d.lowerBand.data(), format, width, lowerRows, stride);
+        cairo_image_surface_create_for_data(d.lowerBand.data(), format, width, lowerCount, stride);
     cairo_surface_set_device_offset(lowerSurface, 0.0, -lowerTop);
     cairo_t* lower = bandContext(lowerSurface, cr, clip, width, lowerTop, bottom);
 
@@ -349,13 +451,15 @@ void BandPainter::paint() {
 
     const std::vector<Job>& jobs = d.jobs;
     const double scale = d.contentScale;
+    cairo_t* lowerPaths = d.lowerPaths;
+    const Rows lowerRows = rowsOf(cr, lowerTop, bottom);
     BandWorker& worker = BandWorker::get();
     const std::lock_guard inUse(worker.user());
-    worker.start([lower, &jobs, scale] {
-        drawJobs(lower, jobs, scale);
+    worker.start([lower, lowerPaths, &jobs, scale, lowerRows] {
+        drawJobs(lower, lowerPaths, jobs, scale, lowerRows);
         cairo_surface_flush(cairo_get_target(lower));
     });
-    drawJobs(upper, jobs, scale);
+    drawJobs(upper, d.upperPaths, jobs, scale, rowsOf(cr, top, middle));
     cairo_surface_flush(upperSurface);
     worker.wait();
 

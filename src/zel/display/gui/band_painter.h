@@ -7,13 +7,14 @@
 
 namespace zel {
 
-// Draws held-back lines and ellipses on an image in memory with both cores: the rows of the
-// clipping are cut into two bands, the calling thread draws the upper, a worker thread the lower,
-// each through a drawing context of its own on the image's pixels. The pixels come out exactly as
-// the toolkit's graphics context draws the same paths with a solid pen of round caps and joins:
-// every path is built and stroked or filled by the same operations, and where a band begins, the
-// band is rasterised from the row above it (kept aside and thrown away), so that the first row
-// of a band is covered as it is when the whole area is drawn at once.
+// Draws held-back runs of lines and ellipses on an image in memory with both cores: the rows of
+// the clipping are cut into two bands, the calling thread draws the upper, a worker thread the
+// lower, each through a drawing context of its own on the image's pixels and each building its
+// paths of only the elements that reach its rows. The pixels come out exactly as the toolkit's
+// graphics context draws the whole runs with a solid pen of round caps and joins: every path is
+// built and stroked or filled by the same operations, and the lower band is rasterised from the
+// row above it (kept aside and dropped), so that its first row is covered as when the whole area
+// is drawn at once.
 // Only plain data and the drawing library cross to the worker thread, never a toolkit object.
 class BandPainter {
 public:
@@ -37,13 +38,14 @@ public:
     BandPainter(const BandPainter&) = delete;
     BandPainter& operator=(const BandPainter&) = delete;
 
-    // The path being built, in the context's current coordinates.
-    void moveTo(double x, double y);
-    void lineTo(double x, double y);
+    // The run being built, in the context's current coordinates: lines, or ellipses (in their
+    // bounding boxes), not both.
+    void addLine(double x1, double y1, double x2, double y2);
     void addEllipse(double x, double y, double w, double h);
-    // The path built is stroked with the pen (nothing without one).
+    // The lines are stroked with the pen (nothing without one), as one path.
     void stroke(const std::optional<Pen>& pen);
-    // The path built is filled by the nonzero rule with the brush, then stroked with the pen.
+    // The ellipses, as one path, are filled by the nonzero rule with the brush, then stroked with
+    // the pen.
     void fillAndStroke(const std::optional<Paint>& brush, const std::optional<Pen>& pen);
     // Draws what is held back, in the order it came, with the context's transformation and
     // clipping as they are now. The caller keeps them unchanged between the paths and this call.

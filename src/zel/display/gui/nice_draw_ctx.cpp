@@ -65,8 +65,8 @@ void NiceDrawCtx::flushLines(LineBatch& batch) {
         return;
     if (bands_) {
         for (std::size_t i = 0; i < batch.starts.size(); ++i) {
-            bands_->moveTo(batch.starts[i].m_x, batch.starts[i].m_y);
-            bands_->lineTo(batch.ends[i].m_x, batch.ends[i].m_y);
+            bands_->addLine(batch.starts[i].m_x, batch.starts[i].m_y, batch.ends[i].m_x,
+                            batch.ends[i].m_y);
         }
         bands_->stroke(bandPen());
     } else {
