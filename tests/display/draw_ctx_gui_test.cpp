@@ -507,11 +507,45 @@ TEST(NiceDrawCtx, DrawsTheSamePixelsOnTwoBandsAsInOne) {
         ctx.translate(0.25f, 0.5f);
         drawMeshStandard(ctx, mesh, vertexPosition);
         ctx.popState();
-        // And all over again, unclipped.
-        ctx.translate(3.0f, 7.0f);
-        drawMeshStandard(ctx, mesh, vertexPosition);
-        ctx.pushState(); // draws what is held back
-        EXPECT_EQ(ctx.bandedPaints() >= 3, twoBands) << ctx.bandedPaints();
+        // And all over again, unclipped, at other scales, so that elements lie at many places
+        // about the row where the bands meet.
+        for (int k = 1; k <= 6; ++k) {
+            Camera zoomed = camera;
+            zoomed.scale *= 1.0 + 0.037 * k;
+            NiceDrawCtx again(projectOf(mesh, zoomed, flags, s, 800, 300), labelFontOf(s), gc,
+                              twoBands);
+            again.translate(3.0f * static_cast<float>(k), 1.7f * static_cast<float>(k));
+            drawMeshStandard(again, mesh, vertexPosition);
+            again.pushState(); // draws what is held back
+            EXPECT_EQ(again.bandedPaints() > 0, twoBands);
+            again.popState();
+        }
+        // Short lines and markers at every few tenths of a pixel down the image, in runs of
+        // three pens: some begin or end near the row where the bands meet, whatever row it is.
+        {
+            NiceDrawCtx strokes(projectOf(mesh, camera, flags, s, 800, 300), labelFontOf(s), gc,
+                                twoBands);
+            const Color colours[] = {Color{20, 20, 200}, Color{0, 150, 0}, Color{220, 120, 0}};
+            for (int run = 0; run < 3; ++run) {
+                strokes.setPen(colours[run], run + 1);
+                strokes.setBrush(colours[(run + 1) % 3]);
+                for (int i = 0; i < 400; ++i) {
+                    const float x = 20.0f + 1.9f * static_cast<float>(i);
+                    const float y = 20.0f + 0.65f * static_cast<float>(i) + 0.13f * run;
+                    strokes.drawLine(x, y, x + 12.0f + 3.0f * run, y + 2.0f * run);
+                }
+                for (int i = 0; i < 400; ++i) {
+                    const float x = 30.0f + 1.9f * static_cast<float>(i);
+                    const float y = 260.0f - 0.6f * static_cast<float>(i) - 0.21f * run;
+                    strokes.drawEllipse(x, y, 5.0f + run, 4.0f + run);
+                }
+            }
+            strokes.pushState();
+            EXPECT_EQ(strokes.bandedPaints(), twoBands ? 1u : 0u);
+            strokes.popState();
+        }
+        ctx.pushState();
+        EXPECT_EQ(ctx.bandedPaints() >= 2, twoBands) << ctx.bandedPaints();
         ctx.popState();
     };
     BitmapSurface bands(800, 300);
