@@ -1,6 +1,7 @@
 // What an animation frame costs against a still one, and what finishing a capture costs against
 // the toolkit's GIF writer alone.
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -31,11 +32,22 @@ constexpr int HEIGHT = 600;
 constexpr unsigned FREQUENCIES = 8;
 
 // The drawing benchmarks' large model with 8 frequencies of one set, each with a phasor for every
-// direction: smooth shapes, as measured ones are, so neighbouring points swing alike and the
-// lines keep about their length.
+// direction, moving as measured structures move: every direction normal to the surface and the
+// amplitudes smooth over it, so neighbouring points swing alike and the lines keep about their
+// length (within a few per cent), and a moving frame draws as many pixels as a still one.
+// (With the drawing benchmarks' directions, which point every way, neighbouring points swing
+// apart and the moving lines are 3 to 14 times as long.)
 const EditorMesh& animatedModel() {
     static const EditorMesh mesh = [] {
         const EditorMesh grid = bench::gridModel(10000, 20000, 10000);
+        DirList dirs = grid.dirs();
+        for (Dir& d : dirs) {
+            d.azim = Angle(0.0, AngleUnit::DEG);
+            d.elev = Angle(90.0, AngleUnit::DEG);
+        }
+        std::map<std::string, glm::vec3> at;
+        for (const Vertex& v : grid.vertices())
+            at.emplace(v.id, vertexPosition(v));
         AnimFreqList freqs;
         for (unsigned i = 0; i < FREQUENCIES; ++i) {
             AnimFreq f;
@@ -43,16 +55,17 @@ const EditorMesh& animatedModel() {
             f.anim_set_id = "Run-up";
             f.freq = {10.0 * (i + 1), FrequencyUnit::HZ};
             f.amp_type = AmplitudeType::VELOCITY;
-            for (const Dir& d : grid.dirs()) {
+            for (const Dir& d : dirs) {
                 Phasor p;
-                const double along = static_cast<double>(d.id) * 0.002 * (i + 1);
+                const glm::vec3 where = at.at(d.vert_id);
+                const double along = (where.x + 0.5 * where.y) * 0.3 * (i + 1); // radians
                 p.amp = std::make_shared<VelocityAmp>(Velocity{1.0 + 0.5 * std::sin(along), VelocityUnit::MM_S});
                 p.phase = Angle{30.0 * i, AngleUnit::DEG};
                 f.phasors.emplace(d.id, p);
             }
             freqs.push_back(std::move(f));
         }
-        return grid.animFreqs(std::move(freqs));
+        return grid.dirs(std::move(dirs)).animFreqs(std::move(freqs));
     }();
     return mesh;
 }
@@ -93,7 +106,8 @@ void useFastStyle() {
 }
 
 // The same paint as the static one, split into tiles x tiles, as the animation window splits it.
-void drawStill(DrawCtx& ctx, const EditorMesh& mesh, unsigned tiles) {
+// The topology is kept between paints, as the model window keeps it.
+void drawStill(DrawCtx& ctx, const EditorMesh& mesh, unsigned tiles, MeshTopology& topology) {
     const float w = ctx.width / static_cast<float>(tiles);
     const float h = ctx.height / static_cast<float>(tiles);
     const float fullW = ctx.width;
@@ -106,7 +120,7 @@ void drawStill(DrawCtx& ctx, const EditorMesh& mesh, unsigned tiles) {
             ctx.clip(static_cast<float>(x) * w, static_cast<float>(y) * h, w, h);
             ctx.translate(static_cast<float>(x) * w, static_cast<float>(y) * h);
             drawBackground(ctx, mesh);
-            drawMeshStandard(ctx, mesh, vertexPosition);
+            drawMeshStandard(ctx, mesh, vertexPosition, &topology);
             ctx.popState();
             ctx.width = fullW;
             ctx.height = fullH;
@@ -121,11 +135,12 @@ void staticFrame(benchmark::State& state, unsigned tiles) {
     wxBitmap bitmap(WIDTH, HEIGHT, 24);
     wxMemoryDC dc(bitmap);
     const wxBrush background(wxColour(255, 255, 255));
+    MeshTopology topology;
     for (auto _ : state) {
         dc.SetBackground(background);
         dc.Clear();
         const auto ctx = makeDrawCtx(dc, true, camera, mesh, everything(), wxSize(WIDTH, HEIGHT));
-        drawStill(*ctx, mesh, tiles);
+        drawStill(*ctx, mesh, tiles, topology);
     }
     dc.SelectObject(wxNullBitmap);
     setSettingsProvider(nullptr);

@@ -1,6 +1,10 @@
+#include <filesystem>
+
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
+#include <wx/eventfilter.h>
 #include <wx/gifdecod.h>
 #include <wx/slider.h>
 #include <wx/toolbar.h>
@@ -47,6 +51,70 @@ wxButton* buttonLabelled(wxWindow* parent, const wxString& label) {
     ADD_FAILURE() << "no button " << label;
     return nullptr;
 }
+
+wxCheckBox* checkBoxLabelled(wxWindow* parent, const wxString& label) {
+    for (wxWindow* child : parent->GetChildren())
+        if (auto* b = dynamic_cast<wxCheckBox*>(child); b && b->GetLabel() == label)
+            return b;
+    ADD_FAILURE() << "no check box " << label;
+    return nullptr;
+}
+
+// The user ticks or unticks a check box.
+void setChecked(wxCheckBox* box, bool on) {
+    box->SetValue(on);
+    wxCommandEvent e(wxEVT_CHECKBOX, box->GetId());
+    e.SetInt(on ? 1 : 0);
+    e.SetEventObject(box);
+    box->ProcessWindowEvent(e);
+}
+
+// A drag on the canvas with the middle button held, which turns the view. The first motion only
+// tells where the drag starts.
+void turnView(wxWindow* canvas, int dx, int dy) {
+    auto move = [canvas](int x, int y, bool held) {
+        wxMouseEvent e(wxEVT_MOTION);
+        e.SetPosition(wxPoint(x, y));
+        e.SetMiddleDown(held);
+        e.SetEventObject(canvas);
+        canvas->ProcessWindowEvent(e);
+    };
+    move(100, 100, false);
+    move(100, 100, true);
+    move(100 + dx / 2, 100 + dy / 2, true);
+    move(100 + dx, 100 + dy, true);
+    move(100 + dx, 100 + dy, false);
+}
+
+// Presses "Cancel" on the progress dialog with the given title as soon as it is shown, as the
+// user would while the frames are being prepared.
+class CancelProgress : public wxEventFilter {
+public:
+    explicit CancelProgress(wxString title) : title_(std::move(title)) { wxEvtHandler::AddFilter(this); }
+    ~CancelProgress() override { wxEvtHandler::RemoveFilter(this); }
+    CancelProgress(const CancelProgress&) = delete;
+    CancelProgress& operator=(const CancelProgress&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_SHOW || pressed)
+            return Event_Skip;
+        auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
+        if (!dialog || dialog->GetTitle() != title_ || !static_cast<wxShowEvent&>(event).IsShown())
+            return Event_Skip;
+        auto* cancel = wxDynamicCast(dialog->FindWindow(wxID_CANCEL), wxButton);
+        if (!cancel)
+            return Event_Skip;
+        pressed = true;
+        wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+        click.SetEventObject(cancel);
+        cancel->GetEventHandler()->ProcessEvent(click);
+        return Event_Skip;
+    }
+    bool pressed = false;
+
+private:
+    wxString title_;
+};
 
 std::vector<wxString> items(wxCheckListBox* list) {
     std::vector<wxString> out;
@@ -354,4 +422,99 @@ TEST_F(AnimationFrameTest, AGifThatCannotBeWrittenIsReportedAndNothingIsLeft) {
     a->finishCapture();
     EXPECT_FALSE(a->capturing());
     EXPECT_EQ(log.errors().size(), 1u);
+}
+
+TEST_F(AnimationFrameTest, AbortingThePreparationWritesNothingAndTheAnimationGoesOn) {
+    choose(a->setChoice(), "A");
+    press(buttonLabelled(a, _("Check/uncheck all")));
+    command(cmd::PLAY);
+    pump();
+    ASSERT_TRUE(a->running());
+    press(a->captureButton());
+    for (int i = 0; i < 5; ++i) {
+        a->onTick(1000 + 40 * i);
+        a->captureFrame();
+    }
+    ASSERT_EQ(a->capturedFrames(), 5u);
+
+    LogCapture log;
+    CancelProgress cancel(_("Preparing the animation..."));
+    fileAnswers = {dir_ + "/anim.gif"};
+    press(a->captureButton()); // "Finish..."
+    EXPECT_TRUE(cancel.pressed) << "the progress dialog was not shown";
+
+    // No save dialog, no file, no temporary file; the capture has ended.
+    EXPECT_TRUE(fileRequests.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(tempDir_.path()));
+    EXPECT_TRUE(log.errors().empty());
+    EXPECT_FALSE(a->capturing());
+    EXPECT_EQ(a->capturedFrames(), 0u);
+    EXPECT_EQ(a->captureButton()->GetLabel(), _("Capture"));
+    EXPECT_EQ(a->captureInterval(), 100); // the capture timer stopped with its interval kept
+
+    // The animation runs on.
+    EXPECT_TRUE(a->running());
+    EXPECT_EQ(a->playButton()->GetLabel(), _("Pause"));
+    const double before = a->params().time;
+    ASSERT_TRUE(a->params().lastTick);
+    a->onTick(*a->params().lastTick + 40);
+    EXPECT_GT(a->params().time, before);
+    command(cmd::STOP);
+
+    // A new capture starts from nothing.
+    press(a->captureButton());
+    EXPECT_TRUE(a->capturing());
+    EXPECT_EQ(a->capturedFrames(), 0u);
+    fileAnswers = {std::nullopt};
+    press(a->captureButton());
+}
+
+TEST_F(AnimationFrameTest, TurningTheViewClearsTheStrobePictures) {
+    // The fast style, so a position drawn twice into a picture leaves the same pixels.
+    updateSettings([](Settings& s) { s.renderStyle = Settings::RenderStyle::FAST; });
+    choose(a->setChoice(), "A");
+    press(buttonLabelled(a, _("Check/uncheck all")));
+    a->Show();
+    wxCheckBox* strobe = checkBoxLabelled(a, _("Strobe"));
+    ASSERT_TRUE(strobe);
+    setChecked(strobe, true);
+    ASSERT_TRUE(a->params().strobe);
+    pump();
+
+    // Each paint adds the position of the moment to every tile's picture.
+    auto paintPositions = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            a->onTick(0);
+            v->renderCanvas();
+        }
+        return v->renderCanvas();
+    };
+    // The picture of one position: strobe mode left for one paint and taken up again.
+    auto freshPicture = [&] {
+        setChecked(strobe, false);
+        v->renderCanvas();
+        setChecked(strobe, true);
+        return v->renderCanvas();
+    };
+
+    const wxImage trails = paintPositions(5);
+    const wxImage single = freshPicture();
+    ASSERT_GT(differingPixels(trails, single), 50) << "the picture did not keep earlier positions";
+
+    paintPositions(5);
+    turnView(v->canvas(), 40, 25);
+    const wxImage turned = v->renderCanvas();
+    const wxImage turnedSingle = freshPicture();
+    EXPECT_EQ(differingPixels(turned, turnedSingle), 0) << "positions of the earlier view are left";
+
+    // Zooming changes the view too.
+    paintPositions(5);
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    wheel.SetEventObject(v->canvas());
+    v->canvas()->ProcessWindowEvent(wheel);
+    const wxImage zoomed = v->renderCanvas();
+    EXPECT_EQ(differingPixels(zoomed, freshPicture()), 0) << "positions of the earlier zoom are left";
 }

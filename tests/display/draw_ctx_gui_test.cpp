@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -342,3 +344,139 @@ INSTANTIATE_TEST_SUITE_P(Styles, BothContexts,
                          [](const auto& info) {
                              return info.param == Settings::RenderStyle::NICE ? "nice" : "fast";
                          });
+
+namespace {
+
+// The anti-aliased drawing one graphics-context call per element, as the nice context drew before
+// it held runs of lines and ellipses back: the reference its pixels are compared with.
+class OneCallPerElement : public DrawCtx {
+public:
+    OneCallPerElement(Project project, wxFont font, wxGraphicsContext* gc)
+        : DrawCtx(std::move(project), std::move(font)), gc_(gc) {}
+    void setPen(Color c) override { setPen(c, 1); }
+    void setPen(Color c, int width) override {
+        gc_->SetPen(wxPen(wxColour(c.r, c.g, c.b), width, wxPENSTYLE_SOLID));
+    }
+    void clearPen() override { gc_->SetPen(wxNullPen); }
+    void setBrush(Color c) override { gc_->SetBrush(wxBrush(wxColour(c.r, c.g, c.b))); }
+    void clearBrush() override { gc_->SetBrush(wxNullBrush); }
+    void setTextColor(Color c) override { gc_->SetFont(labelFont, wxColour(c.r, c.g, c.b)); }
+    void setScaledFont(Color c, double factor) override {
+        gc_->SetFont(labelFont.Scaled(static_cast<float>(factor)), wxColour(c.r, c.g, c.b));
+    }
+    void drawLine(float x1, float y1, float x2, float y2) override { gc_->StrokeLine(x1, y1, x2, y2); }
+    void drawEllipse(float x, float y, float w, float h) override { gc_->DrawEllipse(x, y, w, h); }
+    void drawText(const wxString& text, float x, float y) override { gc_->DrawText(text, x, y); }
+    void drawRectangle(float x, float y, float w, float h) override { gc_->DrawRectangle(x, y, w, h); }
+    void drawBitmap(const wxBitmap& b, float x, float y) override {
+        gc_->DrawBitmap(b, x, y, b.GetWidth(), b.GetHeight());
+    }
+    std::shared_ptr<DrawCtx> createForDc(wxMemoryDC&) const override { return nullptr; }
+    void pushState() override { gc_->PushState(); }
+    void popState() override { gc_->PopState(); }
+    void clip(float x, float y, float w, float h) override { gc_->Clip(x, y, w, h); }
+    void translate(float dx, float dy) override { gc_->Translate(dx, dy); }
+    std::vector<float> partialTextExtents(const wxString&) override { return {}; }
+
+private:
+    wxGraphicsContext* gc_;
+};
+
+// A small model whose lines cross one another away from the points, in two colours and widths,
+// with directions, a selection and two points drawn over each other, drawn in two tiles as the animation window draws them.
+EditorMesh crossingModel() {
+    VertexList points;
+    EdgeList lines;
+    DirList dirs;
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 6; ++j) {
+            const std::string name = "p" + std::to_string(i) + "_" + std::to_string(j);
+            points.push_back(point(name, i, j, 0.15 * i * j));
+            dirs.push_back(direction(static_cast<unsigned>(dirs.size() + 1), name, 40.0 * i, 15.0 * j));
+            if (i > 0 && j > 0) {
+                // The two diagonals of each cell cross in its middle.
+                const std::string left = "p" + std::to_string(i - 1) + "_";
+                lines.push_back(Edge{left + std::to_string(j - 1), name, {}, {}});
+                lines.push_back(Edge{left + std::to_string(j), "p" + std::to_string(i) + "_" +
+                                                                   std::to_string(j - 1),
+                                     Color{200, 30, 30}, 3u});
+            }
+        }
+    }
+    // Two markers that overlap.
+    points.push_back(point("q1", -0.8, 2.5, 0.0));
+    points.push_back(point("q2", -0.79, 2.5, 0.0));
+    return meshOf(points, lines, dirs).selectedVertices({"p1_1", "p2_2"});
+}
+
+void drawTwoTiles(DrawCtx& ctx, const EditorMesh& mesh) {
+    const float w = ctx.width / 2.0f;
+    for (int tile = 0; tile < 2; ++tile) {
+        ctx.pushState();
+        ctx.clip(static_cast<float>(tile) * w, 0.0f, w, ctx.height);
+        ctx.translate(static_cast<float>(tile) * w, 0.0f);
+        drawBackground(ctx, mesh);
+        drawMeshStandard(ctx, mesh, vertexPosition);
+        ctx.popState();
+    }
+}
+
+} // namespace
+
+// The nice context hands runs of lines and of ellipses to the graphics context as one path. Each
+// pixel comes out as drawn one element at a time, except where two elements of one run overlap on
+// a pixel they cover only in part: the path covers such a pixel once, the elements one by one
+// twice, so it is a little lighter there (line crossings, ends meeting at a point, markers
+// touching). Nowhere else may a pixel differ.
+TEST(NiceDrawCtx, DrawsAsOneCallPerElementDoesExceptWhereRunsOverlapInPart) {
+    Settings s;
+    s.renderStyle = Settings::RenderStyle::NICE;
+    SettingsInForce inForce(s);
+    ViewFlags flags = everything();
+    flags.showVertexLabels = flags.showDirLabels = false; // labels are drawn one by one anyway
+    const EditorMesh mesh = crossingModel();
+    const Camera camera = autoscale(Camera{}, mesh, 400, 300);
+
+    BitmapSurface batched(800, 300);
+    {
+        const std::shared_ptr<DrawCtx> ctx =
+            makeDrawCtx(batched.dc, true, camera, mesh, flags, wxSize(800, 300));
+        ASSERT_EQ(kindOf(ctx.get()), "nice");
+        drawTwoTiles(*ctx, mesh);
+    }
+    BitmapSurface single(800, 300);
+    {
+        std::unique_ptr<wxGraphicsContext> gc(
+            wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromUnknownDC(single.dc));
+        ASSERT_TRUE(gc);
+        OneCallPerElement ctx(projectOf(mesh, camera, flags, s, 800, 300), labelFontOf(s), gc.get());
+        drawTwoTiles(ctx, mesh);
+    }
+    const wxImage got = batched.image();
+    const wxImage want = single.image();
+    ASSERT_EQ(got.GetSize(), want.GetSize());
+
+    // A pixel the elements cover in part only twice is lighter by the part they cover both. Where
+    // that part is tiny, one drawing may round it to the background and the other not.
+    int differing = 0;
+    int worst = 0;
+    int worstOnBackground = 0;
+    for (int y = 0; y < got.GetHeight(); ++y) {
+        for (int x = 0; x < got.GetWidth(); ++x) {
+            const int d = std::max({std::abs(got.GetRed(x, y) - want.GetRed(x, y)),
+                                    std::abs(got.GetGreen(x, y) - want.GetGreen(x, y)),
+                                    std::abs(got.GetBlue(x, y) - want.GetBlue(x, y))});
+            if (d == 0)
+                continue;
+            ++differing;
+            worst = std::max(worst, d);
+            if (isWhite(want, x, y) || isWhite(got, x, y))
+                worstOnBackground = std::max(worstOnBackground, d);
+        }
+    }
+    const int inked = inkedPixels(want);
+    EXPECT_GT(inked, 5000);
+    EXPECT_LE(worstOnBackground, 4) << "a pixel drawn on in one drawing only";
+    EXPECT_LT(differing * 10, inked) << differing << " of " << inked << " inked pixels differ";
+    EXPECT_LE(worst, 40) << "a pixel differs by more than a partly covered overlap explains";
+}

@@ -472,7 +472,7 @@ void AnimationFrame::drawTile(DrawCtx& ctx, const EditorMesh& model, const Motio
             if (clear)
                 dc.Clear();
             const std::shared_ptr<DrawCtx> into = ctx.createForDc(dc);
-            drawMeshStandardAt(*into, model, positions);
+            drawMeshStandardAt(*into, model, positions, &topology_);
         }
         ctx.drawBitmap(picture, 0.0f, 0.0f);
     }
@@ -490,11 +490,11 @@ void AnimationFrame::drawTile(DrawCtx& ctx, const EditorMesh& model, const Motio
         drawMeshWith(
             ctx, model, [&s](const Vertex&) { return s.originalColor; },
             [&s](const Edge&) { return s.originalColor; }, [&s](const Dir&) { return s.originalColor; },
-            vertexPosition);
+            vertexPosition, &topology_);
         ctx.flags = saved;
     }
     if (!params_.strobe)
-        drawMeshStandardAt(ctx, model, positions);
+        drawMeshStandardAt(ctx, model, positions, &topology_);
 
     ctx.popState();
     ctx.width = fullWidth;

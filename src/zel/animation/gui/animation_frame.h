@@ -13,6 +13,7 @@
 #include "zel/animation/gif_capture.h"
 #include "zel/animation/motion.h"
 #include "zel/animation/tile_grid.h"
+#include "zel/display/gui/scene.h"
 
 class wxButton;
 class wxCheckListBox;
@@ -145,6 +146,9 @@ private:
         bool valid = false;
     };
     PlanCache plans_;
+    // Where the lines' ends and the directions' points are in the point list of the model drawn,
+    // found by name once per model rather than once per tile and frame.
+    MeshTopology topology_;
 };
 
 } // namespace zel

@@ -1,5 +1,7 @@
 #include "zel/display/gui/nice_draw_ctx.h"
 
+#include <cmath>
+
 #include <wx/dcmemory.h>
 
 #include "zel/display/gui/colour.h"
@@ -8,8 +10,49 @@
 
 namespace zel {
 
+namespace {
+
+// Lines and ellipses go to the graphics context in paths of at most this many: each call costs
+// the toolkit a path of its own, while a path much longer than this covers so large an area that
+// compositing it gets slower again.
+// The rasteriser covers a row of pixels in one cheap step where no edge of the path begins or ends
+// in it, else in many sub-rows: a line that spans many rows costs less alone than in a path whose
+// other lines end in its rows. Short lines have few rows to lose.
+constexpr std::size_t SHORT_LINE_BATCH = 256;
+constexpr std::size_t TALL_LINE_BATCH = 4;
+constexpr double TALL_LINE_ROWS = 16.0;
+constexpr std::size_t ELLIPSE_BATCH = 256;
+
+} // namespace
+
 NiceDrawCtx::NiceDrawCtx(Project project, wxFont labelFont, std::shared_ptr<wxGraphicsContext> gc)
     : DrawCtx(std::move(project), std::move(labelFont)), gc_(std::move(gc)) {}
+
+NiceDrawCtx::~NiceDrawCtx() {
+    flush();
+}
+
+// One path of separate lines is drawn as the lines one by one, except where two of them overlap
+// at a fractionally covered pixel: there the path covers the pixel once, the single lines twice.
+void NiceDrawCtx::flushLines(LineBatch& batch) {
+    if (batch.starts.empty())
+        return;
+    gc_->StrokeLines(batch.starts.size(), batch.starts.data(), batch.ends.data());
+    batch.starts.clear();
+    batch.ends.clear();
+}
+
+void NiceDrawCtx::flush() {
+    flushLines(shortLines_);
+    flushLines(tallLines_);
+    if (ellipses_) {
+        // Every ellipse winds the same way: the nonzero rule fills each of them, also where two
+        // overlap. As one ellipse each, they are filled and then outlined.
+        gc_->DrawPath(*ellipses_, wxWINDING_RULE);
+        ellipses_.reset();
+        ellipseCount_ = 0;
+    }
+}
 
 void NiceDrawCtx::setPen(Color c) {
     setPen(c, 1);
@@ -19,6 +62,7 @@ void NiceDrawCtx::setPen(Color c, int width) {
     const PenKey key{c, width};
     if (pen_ == key)
         return;
+    flush();
     gc_->SetPen(wxPen(toWxColour(c), width, wxPENSTYLE_SOLID));
     pen_ = key;
     penCleared_ = false;
@@ -27,6 +71,7 @@ void NiceDrawCtx::setPen(Color c, int width) {
 void NiceDrawCtx::clearPen() {
     if (penCleared_)
         return;
+    flush();
     gc_->SetPen(wxNullPen);
     pen_.reset();
     penCleared_ = true;
@@ -35,6 +80,7 @@ void NiceDrawCtx::clearPen() {
 void NiceDrawCtx::setBrush(Color c) {
     if (brush_ == c)
         return;
+    flush();
     gc_->SetBrush(wxBrush(toWxColour(c), wxBRUSHSTYLE_SOLID));
     brush_ = c;
     brushCleared_ = false;
@@ -43,6 +89,7 @@ void NiceDrawCtx::setBrush(Color c) {
 void NiceDrawCtx::clearBrush() {
     if (brushCleared_)
         return;
+    flush();
     gc_->SetBrush(wxNullBrush);
     brush_.reset();
     brushCleared_ = true;
@@ -71,19 +118,36 @@ void NiceDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
     double ay = y1;
     double bx = x2;
     double by = y2;
-    if (clipToScreenLimit(ax, ay, bx, by))
-        gc_->StrokeLine(ax, ay, bx, by);
+    if (!clipToScreenLimit(ax, ay, bx, by))
+        return;
+    if (ellipses_)
+        flush();
+    const bool tall = std::abs(by - ay) > TALL_LINE_ROWS;
+    LineBatch& batch = tall ? tallLines_ : shortLines_;
+    batch.starts.emplace_back(ax, ay);
+    batch.ends.emplace_back(bx, by);
+    if (batch.starts.size() >= (tall ? TALL_LINE_BATCH : SHORT_LINE_BATCH))
+        flushLines(batch);
 }
 
 void NiceDrawCtx::drawEllipse(float x, float y, float w, float h) {
-    if (withinScreenLimit(x) && withinScreenLimit(y) && withinScreenLimit(w) &&
-        withinScreenLimit(h))
-        gc_->DrawEllipse(x, y, w, h);
+    if (!(withinScreenLimit(x) && withinScreenLimit(y) && withinScreenLimit(w) &&
+          withinScreenLimit(h)))
+        return;
+    if (!shortLines_.starts.empty() || !tallLines_.starts.empty())
+        flush();
+    if (!ellipses_)
+        ellipses_ = gc_->CreatePath();
+    ellipses_->AddEllipse(x, y, w, h);
+    if (++ellipseCount_ >= ELLIPSE_BATCH)
+        flush();
 }
 
 void NiceDrawCtx::drawText(const wxString& text, float x, float y) {
-    if (withinScreenLimit(x) && withinScreenLimit(y))
-        gc_->DrawText(text, x, y);
+    if (!(withinScreenLimit(x) && withinScreenLimit(y)))
+        return;
+    flush();
+    gc_->DrawText(text, x, y);
 }
 
 void NiceDrawCtx::drawRectangle(float x, float y, float w, float h) {
@@ -91,13 +155,17 @@ void NiceDrawCtx::drawRectangle(float x, float y, float w, float h) {
     double top = y;
     double width = w;
     double height = h;
-    if (clipRectToScreenLimit(left, top, width, height))
-        gc_->DrawRectangle(left, top, width, height);
+    if (!clipRectToScreenLimit(left, top, width, height))
+        return;
+    flush();
+    gc_->DrawRectangle(left, top, width, height);
 }
 
 void NiceDrawCtx::drawBitmap(const wxBitmap& bitmap, float x, float y) {
-    if (withinScreenLimit(x) && withinScreenLimit(y))
-        gc_->DrawBitmap(bitmap, x, y, bitmap.GetWidth(), bitmap.GetHeight());
+    if (!(withinScreenLimit(x) && withinScreenLimit(y)))
+        return;
+    flush();
+    gc_->DrawBitmap(bitmap, x, y, bitmap.GetWidth(), bitmap.GetHeight());
 }
 
 std::shared_ptr<DrawCtx> NiceDrawCtx::createForDc(wxMemoryDC& dc) const {
@@ -110,10 +178,12 @@ std::shared_ptr<DrawCtx> NiceDrawCtx::createForDc(wxMemoryDC& dc) const {
 }
 
 void NiceDrawCtx::pushState() {
+    flush();
     gc_->PushState();
 }
 
 void NiceDrawCtx::popState() {
+    flush();
     gc_->PopState();
 }
 
@@ -124,10 +194,12 @@ void NiceDrawCtx::clip(float x, float y, float w, float h) {
     double height = h;
     if (!clipRectToScreenLimit(left, top, width, height))
         left = top = width = height = 0.0; // nothing of it is on any screen: nothing may be drawn
+    flush();
     gc_->Clip(left, top, width, height);
 }
 
 void NiceDrawCtx::translate(float dx, float dy) {
+    flush();
     gc_->Translate(dx, dy);
 }
 

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include <wx/font.h>
+#include <wx/geometry.h>
 #include <wx/graphics.h>
 
 #include "zel/display/gui/draw_ctx.h"
@@ -11,9 +13,16 @@
 namespace zel {
 
 // Draws anti-aliased through a graphics context, at fractional positions.
+// Runs of lines in one pen, and of ellipses in one pen and brush, are held back and go to the
+// graphics context as one path: each call of the graphics context costs far more than the line
+// it draws. They are drawn before any other drawing, a change of pen, brush or clipping, and at
+// the end of the context; so the context must not outlive the DC it draws on.
 class NiceDrawCtx : public DrawCtx {
 public:
     NiceDrawCtx(Project project, wxFont labelFont, std::shared_ptr<wxGraphicsContext> gc);
+    ~NiceDrawCtx() override;
+    NiceDrawCtx(const NiceDrawCtx&) = delete;
+    NiceDrawCtx& operator=(const NiceDrawCtx&) = delete;
 
     void setPen(Color c) override;
     void setPen(Color c, int width) override;
@@ -34,12 +43,25 @@ public:
     void translate(float dx, float dy) override;
     std::vector<float> partialTextExtents(const wxString& text) override;
 
-    wxGraphicsContext& graphicsContext() const { return *gc_; }
-
 private:
     void selectFont(const wxFont& font, Color c);
+    // Draws what is held back.
+    void flush();
 
     std::shared_ptr<wxGraphicsContext> gc_;
+
+    // Lines held back in the pen selected.
+    struct LineBatch {
+        std::vector<wxPoint2DDouble> starts;
+        std::vector<wxPoint2DDouble> ends;
+    };
+    void flushLines(LineBatch& batch);
+    // Short lines go in long paths; tall ones in short paths (see drawLine).
+    LineBatch shortLines_;
+    LineBatch tallLines_;
+    // The ellipses held back, in the pen and brush selected.
+    std::optional<wxGraphicsPath> ellipses_;
+    std::size_t ellipseCount_ = 0;
 
     // What the graphics context holds, so a run of glyphs in one colour does not build a pen,
     // brush or font per glyph. Only this object draws on its graphics context.
