@@ -170,6 +170,8 @@ protected:
         v->commitState("Shapes", animatedSquare(v->document().model));
         pump();
         a = v->animationFrame();
+        // The tests reach its controls whether it is shown or not.
+        a->buildControls();
     }
     MeshView* v = nullptr;
     AnimationFrame* a = nullptr;
