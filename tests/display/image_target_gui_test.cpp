@@ -17,6 +17,7 @@
 #include "zel/display/gui/fast_draw_ctx.h"
 #include "zel/display/gui/image_target.h"
 #include "zel/display/gui/label_compositor.h"
+#include "zel/display/line_spans.h"
 
 using namespace zel;
 using namespace zel::test;
@@ -182,6 +183,84 @@ TEST(FastDrawCtx, DrawsLinesAsTheToolkitDoesWithoutAntiAliasing) {
         EXPECT_NEAR(inkedPixels(got), ink, ink / 100);
         EXPECT_LT(differingPixels(got, want), ink / 50);
     }
+}
+
+// Lines piled many deep are mostly found drawn already and left out: what comes out must be
+// exactly what laying every line in turn gives, through changes of colour and width, other
+// drawing between the lines and a change of clipping.
+TEST(FastDrawCtx, LeavesOutOnlyLinesThatAreDrawnAlready) {
+    constexpr int W = 160, H = 120;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> x(-10, W + 10), y(-10, H + 10), pick(0, 99);
+    const Color colours[] = {{0, 0, 0}, {200, 20, 20}};
+    std::vector<std::uint32_t> want(W * H, 0xffffffffu);
+    constexpr std::uint32_t UNKNOWN = 0;
+    auto lay = [&](int x1, int y1, int x2, int y2, int width, Color c, const PixelRect& clip) {
+        const std::uint32_t pixel = 0xff000000u | (std::uint32_t{c.r} << 16) |
+                                    (std::uint32_t{c.g} << 8) | c.b;
+        forEachLineSpan(x1, y1, x2, y2, width, clip, [&](int row, int x0, int xEnd) {
+            std::fill(want.begin() + row * W + x0, want.begin() + row * W + xEnd, pixel);
+        });
+    };
+    BitmapSurface direct(W, H, 24);
+    {
+        FastDrawCtx ctx(projectOf(EditorMesh(), Camera{}), *wxNORMAL_FONT, &direct.dc);
+        Color colour = colours[0];
+        int width = 1;
+        const PixelRect whole{0, 0, W, H};
+        PixelRect clip = whole;
+        for (int i = 0; i < 3000; ++i) {
+            const int what = pick(random);
+            if (what < 3) {
+                colour = colours[pick(random) % 2];
+            } else if (what < 5) {
+                width = 1 + pick(random) % 3;
+            } else if (what < 6) {
+                // A white box across the lines drawn so far, drawn by the DC inside the clipping.
+                // Where exactly its edges fall is the DC's business: those pixels count again once
+                // a line covers them.
+                const int bx = x(random), by = y(random);
+                ctx.clearPen();
+                ctx.setBrush(Color{255, 255, 255});
+                ctx.drawRectangle(bx, by, 30, 20);
+                for (int row = std::max(by - 1, clip.top); row < std::min(by + 21, clip.bottom);
+                     ++row)
+                    for (int col = std::max(bx - 1, clip.left);
+                         col < std::min(bx + 31, clip.right); ++col) {
+                        const bool edge = row < by + 1 || row >= by + 19 || col < bx + 1 ||
+                                          col >= bx + 29;
+                        want[row * W + col] = edge ? UNKNOWN : 0xffffffffu;
+                    }
+            } else if (what < 7) {
+                if (clip.right == W) {
+                    ctx.pushState();
+                    ctx.clip(20, 15, 100, 70);
+                    clip = PixelRect{20, 15, 120, 85};
+                } else {
+                    ctx.popState();
+                    clip = whole;
+                }
+            }
+            const int x1 = x(random), y1 = y(random), x2 = x(random), y2 = y(random);
+            ctx.setPen(colour, width);
+            ctx.drawLine(x1, y1, x2, y2);
+            lay(x1, y1, x2, y2, width, colour, clip);
+        }
+        if (clip.right != W)
+            ctx.popState();
+    }
+    const wxImage got = direct.image();
+    int differing = 0;
+    for (int row = 0; row < H; ++row)
+        for (int col = 0; col < W; ++col) {
+            const std::uint32_t p = want[row * W + col];
+            if (p == UNKNOWN)
+                continue;
+            differing += got.GetRed(col, row) != ((p >> 16) & 0xff) ||
+                         got.GetGreen(col, row) != ((p >> 8) & 0xff) ||
+                         got.GetBlue(col, row) != (p & 0xff);
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST(LabelCompositor, LeavesVeryLargeFontsToTheToolkit) {

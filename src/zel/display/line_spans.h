@@ -13,15 +13,100 @@ struct PixelRect {
     int bottom = 0;
 };
 
+namespace line_spans_detail {
+
+// The smallest whole number not below v (v is well within the int range here).
+inline int ceilInt(double v) {
+    const int i = static_cast<int>(v);
+    return i + (v > i ? 1 : 0);
+}
+
+// One side of the rectangle as x = x0 + (y - y0) * step, crossing the middles of the rows
+// first <= y < end (a middle on a corner counts for both sides that meet there).
+struct Side {
+    double x0, y0, step;
+    int first, end;
+
+    double at(double middle) const { return x0 + (middle - y0) * step; }
+    // The first pixel whose middle is not left of the side in row y. Every operation on the way
+    // rounds monotonically, so along the rows this never turns back: it only grows where the
+    // side leans right going down, and only shrinks where it leans left.
+    int pixel(int y) const { return ceilInt(at(y + 0.5) - 0.5); }
+};
+
+// A side's pixel over the rows of a band, with the row where it next changes. Near-upright
+// sides change their pixel every few rows only: the row of the change is estimated from the
+// side's equation and settled by the exact pixel on both sides of it.
+class SideWalk {
+public:
+    SideWalk(const Side& side, int row, int end)
+        : side_(side), end_(end), inverse_(side.step != 0.0 ? 1.0 / side.step : 0.0) {
+        settle(row);
+    }
+    int pixel() const { return pixel_; }
+    int nextChange() const { return next_; }
+    // Moves to the row where the pixel changes.
+    void advance() { settle(next_); }
+
+private:
+    void settle(int row) {
+        pixel_ = side_.pixel(row);
+        if (side_.step == 0.0 || row + 1 >= end_) {
+            next_ = end_;
+            return;
+        }
+        // The middle where the side crosses the middle between this pixel and the next one in
+        // the direction it leans.
+        const double edge = side_.step > 0.0 ? pixel_ + 0.5 : pixel_ - 0.5;
+        const double estimate = (edge - side_.x0) * inverse_ + side_.y0 - 0.5;
+        int at = end_;
+        if (estimate <= row + 1)
+            at = row + 1;
+        else if (estimate < end_)
+            at = static_cast<int>(estimate);
+        while (at < end_ && side_.pixel(at) == pixel_)
+            ++at;
+        while (at - 1 > row && side_.pixel(at - 1) != pixel_)
+            --at;
+        next_ = at;
+    }
+
+    const Side& side_;
+    int end_;
+    double inverse_;
+    int pixel_ = 0;
+    int next_ = 0;
+};
+
+} // namespace line_spans_detail
+
+// Rows are looked at in blocks of this many (aligned to multiples of it) when the caller can say
+// that a block's pixels need no drawing, and in large blocks of several blocks before that.
+inline constexpr int LINE_BLOCK_ROWS = 8;
+inline constexpr int LINE_BLOCK_ROWS_PER_LARGE = 4;
+
 // The pixels a line of the given width between two pixel positions covers when it is drawn
 // without anti-aliasing, as the toolkit draws it: the rectangle around the segment with square
 // ends flush with its ends (a line of odd width runs through the middle of its pixels), and every
 // pixel whose middle lies inside, counting the left and top edges in and the right and bottom ones
-// out. Calls span(y, x0, x1) for each row y with pixels x0 <= x < x1 inside the clip. A line whose
-// ends are the same point, or with a width below 1, covers nothing.
-template <class SpanFn>
-void forEachLineSpan(int x1, int y1, int x2, int y2, int width, const PixelRect& clip,
-                     SpanFn&& span) {
+// out. Calls run(yFrom, yTo, x0, x1) for runs of rows yFrom <= y < yTo, top to bottom, that each
+// have the pixels x0 <= x < x1 inside the clip (no run is empty). A line whose ends are the same
+// point, or with a width below 1, covers nothing.
+//
+// covered(yFrom, yTo, x0, x1) may answer true when drawing into that rectangle of pixels (inside
+// the clip, not empty) would change nothing; the line's runs in those rows are then left out.
+// Where many lines cross the same pixels, most of each line is found drawn already.
+//
+// Long lines are the common case in large models, so the work per row is kept small: the rows are
+// split once into bands that cross the same sides of the rectangle; a row then looks only at the
+// two sides that bound it, with the same arithmetic as if it crossed every side, and where both
+// sides are near upright, their pixels are found only in the rows where they change.
+template <class RunFn, class CoveredFn>
+void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& clip,
+                    RunFn&& run, CoveredFn&& covered) {
+    using line_spans_detail::ceilInt;
+    using line_spans_detail::Side;
+    using line_spans_detail::SideWalk;
     if (width < 1 || (x1 == x2 && y1 == y2))
         return;
     const double shift = width % 2 == 1 ? 0.5 : 0.0;
@@ -35,53 +120,145 @@ void forEachLineSpan(int x1, int y1, int x2, int y2, int width, const PixelRect&
     const double cy[4] = {ay + ny, by + ny, by - ny, ay - ny};
     const double top = std::min(std::min(cy[0], cy[1]), std::min(cy[2], cy[3]));
     const double bottom = std::max(std::max(cy[0], cy[1]), std::max(cy[2], cy[3]));
-    // The smallest whole number not below v (v is well within the int range here).
-    auto ceilInt = [](double v) {
-        const int i = static_cast<int>(v);
-        return i + (v > i ? 1 : 0);
-    };
-    // Each side as x = x0 + (y - y0) * step over [yFrom, yTo]; level sides cross no row middle
-    // that the others do not.
-    struct Side {
-        double yFrom, yTo, x0, y0, step;
-    };
+    // Rows whose middle y + 0.5 lies in [top, bottom).
+    const int firstRow = std::max(clip.top, ceilInt(top - 0.5));
+    const int endRow = std::min(clip.bottom, ceilInt(bottom - 0.5));
+    if (firstRow >= endRow)
+        return;
+
+    // Level sides cross no row middle that the others do not.
     Side sides[4];
     int sideCount = 0;
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
         if (cy[i] == cy[j])
             continue;
-        sides[sideCount++] = {std::min(cy[i], cy[j]), std::max(cy[i], cy[j]), cx[i], cy[i],
-                              (cx[j] - cx[i]) / (cy[j] - cy[i])};
+        const double yFrom = std::min(cy[i], cy[j]);
+        const double yTo = std::max(cy[i], cy[j]);
+        // Rows with yFrom <= y + 0.5 <= yTo, settled by the very comparison a row makes.
+        int first = ceilInt(yFrom - 0.5);
+        while (first + 0.5 < yFrom)
+            ++first;
+        while ((first - 1) + 0.5 >= yFrom)
+            --first;
+        int end = ceilInt(yTo - 0.5);
+        while (end + 0.5 <= yTo)
+            ++end;
+        while (end > first && (end - 1) + 0.5 > yTo)
+            --end;
+        first = std::clamp(first, firstRow, endRow);
+        end = std::clamp(end, first, endRow);
+        if (first < end)
+            sides[sideCount++] = {cx[i], cy[i], (cx[j] - cx[i]) / (cy[j] - cy[i]), first, end};
     }
-    // Rows whose middle y + 0.5 lies in [top, bottom).
-    const int firstRow = std::max(clip.top, ceilInt(top - 0.5));
-    const int endRow = std::min(clip.bottom, ceilInt(bottom - 0.5));
-    for (int y = firstRow; y < endRow; ++y) {
-        const double middle = y + 0.5;
-        double left = 0.0, right = 0.0;
-        bool crossed = false;
+
+    // Pixels whose middle lies between the sides' crossings: the smaller pixel on, up to the
+    // larger one.
+    auto emit = [&](int yFrom, int yTo, int left, int right) {
+        const int x0 = std::max(clip.left, left);
+        const int xEnd = std::min(clip.right, right);
+        if (x0 < xEnd)
+            run(yFrom, yTo, x0, xEnd);
+    };
+    // Rows from..to between two sides, as the sides' pixels change or row by row.
+    auto between = [&](const Side& p, const Side& q, int from, int to) {
+        if (std::abs(p.step) < 0.5 && std::abs(q.step) < 0.5) {
+            SideWalk wp(p, from, to);
+            SideWalk wq(q, from, to);
+            for (int y = from;;) {
+                const int next = std::min(wp.nextChange(), wq.nextChange());
+                emit(y, next, std::min(wp.pixel(), wq.pixel()), std::max(wp.pixel(), wq.pixel()));
+                y = next;
+                if (y == to)
+                    break;
+                if (wp.nextChange() == y)
+                    wp.advance();
+                if (wq.nextChange() == y)
+                    wq.advance();
+            }
+            return;
+        }
+        for (int y = from; y < to; ++y) {
+            const int xp = p.pixel(y);
+            const int xq = q.pixel(y);
+            emit(y, y + 1, std::min(xp, xq), std::max(xp, xq));
+        }
+    };
+    // Band by band: from each limit to the next one above it.
+    for (int from = firstRow; from < endRow;) {
+        int to = endRow;
         for (int k = 0; k < sideCount; ++k) {
-            const Side& side = sides[k];
-            if (middle < side.yFrom || middle > side.yTo)
-                continue;
-            const double x = side.x0 + (middle - side.y0) * side.step;
-            if (!crossed) {
-                left = right = x;
-                crossed = true;
-            } else {
-                left = std::min(left, x);
-                right = std::max(right, x);
+            if (sides[k].first > from)
+                to = std::min(to, sides[k].first);
+            if (sides[k].end > from)
+                to = std::min(to, sides[k].end);
+        }
+        const Side* active[4];
+        int activeCount = 0;
+        for (int k = 0; k < sideCount; ++k)
+            if (sides[k].first <= from && to <= sides[k].end)
+                active[activeCount++] = &sides[k];
+        if (activeCount == 2) {
+            // Along each side the pixel only moves one way, so the pixels of a block of rows lie
+            // between the sides' pixels in its first and last rows.
+            const Side& p = *active[0];
+            const Side& q = *active[1];
+            // Whether the rows of a block can be left out: nothing of them inside the clip, or
+            // their pixels drawn already.
+            auto leftOut = [&](int block, int blockEnd) {
+                const int last = blockEnd - 1;
+                const int p0 = p.pixel(block), p1 = p.pixel(last);
+                const int q0 = q.pixel(block), q1 = q.pixel(last);
+                const int x0 = std::max(clip.left, std::min(std::min(p0, p1), std::min(q0, q1)));
+                const int xEnd =
+                    std::min(clip.right, std::max(std::max(p0, p1), std::max(q0, q1)));
+                return x0 >= xEnd || covered(block, blockEnd, x0, xEnd);
+            };
+            // Large blocks first, and the small ones within a large one that is not left out.
+            constexpr int LARGE = LINE_BLOCK_ROWS * LINE_BLOCK_ROWS_PER_LARGE;
+            for (int large = from; large < to;) {
+                const int largeEnd = std::min(to, (large & -LARGE) + LARGE);
+                if (!leftOut(large, largeEnd)) {
+                    for (int block = large; block < largeEnd;) {
+                        const int blockEnd =
+                            std::min(largeEnd, (block & -LINE_BLOCK_ROWS) + LINE_BLOCK_ROWS);
+                        if (!leftOut(block, blockEnd))
+                            between(p, q, block, blockEnd);
+                        block = blockEnd;
+                    }
+                }
+                large = largeEnd;
+            }
+        } else if (activeCount > 0) {
+            for (int y = from; y < to; ++y) {
+                int left = active[0]->pixel(y);
+                int right = left;
+                for (int k = 1; k < activeCount; ++k) {
+                    const int x = active[k]->pixel(y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+                emit(y, y + 1, left, right);
             }
         }
-        if (!crossed)
-            continue;
-        // Pixels whose middle x + 0.5 lies in [left, right).
-        const int x0 = std::max(clip.left, ceilInt(left - 0.5));
-        const int xEnd = std::min(clip.right, ceilInt(right - 0.5));
-        if (x0 < xEnd)
-            span(y, x0, xEnd);
+        from = to;
     }
+}
+
+template <class RunFn>
+void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& clip,
+                    RunFn&& run) {
+    forEachLineRun(x1, y1, x2, y2, width, clip, run, [](int, int, int, int) { return false; });
+}
+
+// The same pixels row by row: span(y, x0, x1) for each row, top to bottom.
+template <class SpanFn>
+void forEachLineSpan(int x1, int y1, int x2, int y2, int width, const PixelRect& clip,
+                     SpanFn&& span) {
+    forEachLineRun(x1, y1, x2, y2, width, clip, [&](int yFrom, int yTo, int x0, int xEnd) {
+        for (int y = yFrom; y < yTo; ++y)
+            span(y, x0, xEnd);
+    });
 }
 
 } // namespace zel

@@ -10,6 +10,7 @@
 
 #include "zel/display/gui/colour.h"
 #include "zel/display/line_spans.h"
+#include "zel/display/painted_mask.h"
 #include "zel/display/screen_clip.h"
 
 namespace zel {
@@ -102,6 +103,12 @@ void FastDrawCtx::flushLines() {
     gc_->StrokeLines(lineStarts_.size(), lineStarts_.data(), lineEnds_.data());
     lineStarts_.clear();
     lineEnds_.clear();
+    painted_.forget();
+}
+
+void FastDrawCtx::otherDrawing() {
+    flushLines();
+    painted_.forget();
 }
 
 void FastDrawCtx::selectPen(const wxPen& pen) {
@@ -196,10 +203,18 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
                                     (std::uint32_t{c.g} << 8) | c.b;
         const int dx = target->offsetX();
         const int dy = target->offsetY();
-        forEachLineSpan(ix1 + dx, iy1 + dy, ix2 + dx, iy2 + dy, selectedPen_->width,
-                        target->clip(), [&](int y, int x0, int x1) {
-                            std::fill(target->row(y) + x0, target->row(y) + x1, pixel);
-                        });
+        // Where the lines of a large model pile up, most of each line finds its pixels set
+        // already by the lines before it.
+        painted_.setValue(pixel);
+        forEachLineRun(
+            ix1 + dx, iy1 + dy, ix2 + dx, iy2 + dy, selectedPen_->width, target->clip(),
+            [&](int yFrom, int yTo, int x0, int x1) {
+                if (painted_.all(yFrom, yTo, x0, x1))
+                    return;
+                fillRows(*target, yFrom, yTo, x0, x1, pixel);
+                painted_.mark(yFrom, yTo, x0, x1);
+            },
+            [&](int yFrom, int yTo, int x0, int x1) { return painted_.all(yFrom, yTo, x0, x1); });
         return;
     }
     lineStarts_.emplace_back(ix1, iy1);
@@ -298,7 +313,7 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
     const int ih = truncated(h);
     if (boxOutsideArea(ix, iy, iw, ih))
         return;
-    flushLines();
+    otherDrawing();
     const wxPen& pen = dc_->GetPen();
     if (stampsAllowed_ && iw > 0 && ih > 0 && iw <= STAMP_MAX_SIZE && ih <= STAMP_MAX_SIZE &&
         (!visiblePen(pen) || pen.GetWidth() <= STAMP_MAX_PEN)) {
@@ -321,7 +336,7 @@ void FastDrawCtx::drawText(const wxString& text, float x, float y) {
     // A label runs right and down from its corner: one that starts beyond the area is not seen.
     if (!at || at->x > areaRight_ || at->y > areaBottom_)
         return;
-    flushLines();
+    otherDrawing();
     // The DC would measure every text once more only to track its bounding box, which doubles
     // the cost of labels; its graphics context draws the same text directly. Texts of several
     // lines are laid out by the DC.
@@ -351,7 +366,7 @@ void FastDrawCtx::drawRectangle(float x, float y, float w, float h) {
     const int ih = truncated(height);
     if (boxOutsideArea(ix, iy, iw, ih))
         return;
-    flushLines();
+    otherDrawing();
     dc_->DrawRectangle(ix, iy, iw, ih);
 }
 
@@ -359,7 +374,7 @@ void FastDrawCtx::drawBitmap(const wxBitmap& bitmap, float x, float y) {
     const auto at = devicePoint(x, y);
     if (!at || boxOutsideArea(at->x, at->y, bitmap.GetWidth(), bitmap.GetHeight()))
         return;
-    flushLines();
+    otherDrawing();
     dc_->DrawBitmap(bitmap, *at, false);
 }
 
@@ -388,6 +403,8 @@ ImageTarget* FastDrawCtx::imageTarget() {
     if (!targetTried_) {
         target_ = ImageTarget::forGraphicsContext(gc_);
         targetTried_ = true;
+        if (target_)
+            painted_.reset(target_->clip());
     }
     return target_.get();
 }

@@ -16,6 +16,7 @@
 #include "zel/display/gui/draw_ctx.h"
 #include "zel/display/gui/image_target.h"
 #include "zel/display/gui/label_compositor.h"
+#include "zel/display/painted_mask.h"
 
 namespace zel {
 
@@ -57,6 +58,8 @@ private:
     void selectPen(const wxPen& pen);
     void selectBrush(const wxBrush& brush);
     void flushLines();
+    // Before anything but a line laid into the image directly is drawn.
+    void otherDrawing();
     bool outsideArea(int left, int top, int right, int bottom) const;
     // The same for a box from a corner; a negative size counts from the other corner.
     bool boxOutsideArea(int x, int y, int w, int h) const;
@@ -125,6 +128,9 @@ private:
     void forgetImageTarget();
     std::unique_ptr<ImageTarget> target_;
     bool targetTried_ = false;
+    // The pixels of the target that the lines laid in since the last other drawing have set, in
+    // their latest colour: where lines pile up, most of each one is found drawn already.
+    PaintedMask painted_;
     bool labelFontSelected_ = false;
     wxColour textColour_;
     LabelCompositor labels_;

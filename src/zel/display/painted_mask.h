@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "zel/display/line_spans.h"
+
+namespace zel {
+
+// Which pixels of an area the lines drawn since the last forget() have set to one pixel value:
+// one bit per pixel, so a question about a block of rows reads a few words that stay in the cache
+// instead of the image's own rows. Where the lines of a large model pile up, most of each line
+// finds its pixels set already and need not be drawn.
+//
+// Only a set bit means something: a pixel whose bit is clear may hold the value all the same.
+// forget() is cheap (rows are cleared when they are next marked), so the owner calls it whenever
+// something else draws into the area or the value changes.
+class PaintedMask {
+public:
+    // The area the bits stand for; everything is forgotten.
+    void reset(const PixelRect& area);
+    void forget();
+    // The pixel value the bits stand for: a different one forgets everything.
+    void setValue(std::uint32_t value) {
+        if (value != value_) {
+            value_ = value;
+            forget();
+        }
+    }
+    // Whether every pixel x0 <= x < x1 of the rows yFrom <= y < yTo (inside the area, not empty)
+    // was set to the value.
+    bool all(int yFrom, int yTo, int x0, int x1) const;
+    // Those pixels were set to the value.
+    void mark(int yFrom, int yTo, int x0, int x1);
+
+private:
+    using Word = std::uint64_t;
+    static constexpr int WORD_BITS = 64;
+
+    const Word* rowBits(int y) const {
+        return bits_.data() + static_cast<std::size_t>(y - area_.top) * wordsPerRow_;
+    }
+    Word* rowBits(int y) {
+        return bits_.data() + static_cast<std::size_t>(y - area_.top) * wordsPerRow_;
+    }
+    bool rowKnown(int y) const { return rowGeneration_[y - area_.top] == generation_; }
+
+    PixelRect area_;
+    int wordsPerRow_ = 0;
+    std::vector<Word> bits_;
+    // A row's bits count only while its generation is the current one.
+    std::vector<std::uint32_t> rowGeneration_;
+    std::uint32_t generation_ = 1;
+    std::uint32_t value_ = 0;
+};
+
+} // namespace zel
