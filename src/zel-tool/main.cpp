@@ -1,7 +1,9 @@
-// zel-tool: model files from scripts and batch jobs, without a display.
+// zel-tool: model files from scripts and batch jobs. Only `animate` draws, and only it needs
+// the toolkit's display connection.
 //   zel-tool info MODEL         counts and animation sets of a model, as one JSON object
 //   zel-tool normalize IN OUT   loads IN and saves it to OUT as the application saves a model
 //   zel-tool dump-measurement FILE   the decoded content of a measurement file, as JSON
+//   zel-tool animate MODEL --set NAME ... --out FILE.gif   an animation as an animated GIF
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "zel/model/editor_mesh.h"
 #include "zel/model/model_file.h"
 
+#include "animate.h"
 #include "dump_measurement.h"
 #include "stderr_log.h"
 
@@ -24,10 +27,11 @@ namespace {
 const char* const USAGE = "usage: zel-tool info MODEL\n"
                           "       zel-tool normalize IN OUT\n"
                           "       zel-tool dump-measurement FILE\n"
+                          "       %s"
                           "       zel-tool --help | --version\n";
 
 int usage() {
-    std::fputs(USAGE, stderr);
+    std::fprintf(stderr, USAGE, zel::tool::ANIMATE_USAGE);
     return 2;
 }
 
@@ -35,12 +39,16 @@ int usage() {
 int information(const std::string& option) {
     if (option == "--version")
         std::fputs("zel-tool " ZEL_VERSION "\n", stdout);
-    else
-        std::printf("%s\n"
+    else {
+        std::printf(USAGE, zel::tool::ANIMATE_USAGE);
+        std::printf("\n"
                     "  info              counts and animation sets of a model, as JSON\n"
                     "  normalize         loads a model and saves it as the application does\n"
-                    "  dump-measurement  the decoded content of a measurement file, as JSON\n",
-                    USAGE);
+                    "  dump-measurement  the decoded content of a measurement file, as JSON\n"
+                    "%s"
+                    "Status: 0 done, 1 failed (a message on standard error), 2 wrong usage.\n",
+                    zel::tool::ANIMATE_HELP);
+    }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
@@ -91,6 +99,8 @@ int main(int argc, char** argv) {
         return information(argv[1]);
     if (argc >= 2 && std::strcmp(argv[1], "dump-measurement") == 0)
         return zel::tool::dumpMeasurement(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "animate") == 0)
+        return zel::tool::animate(argv[0], argc - 2, argv + 2);
 
     // Records the model drops while loading are expected here, not internal faults.
     wxSetAssertHandler(nullptr);

@@ -44,20 +44,17 @@ void choose(wxChoice* choice, const wxString& name) {
     choice->ProcessWindowEvent(e);
 }
 
-wxButton* buttonLabelled(wxWindow* parent, const wxString& label) {
+// The child control of the kind with the label.
+template <class Control> Control* labelled(wxWindow* parent, const wxString& label) {
     for (wxWindow* child : parent->GetChildren())
-        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == label)
-            return b;
-    ADD_FAILURE() << "no button " << label;
+        if (auto* c = dynamic_cast<Control*>(child); c && c->GetLabel() == label)
+            return c;
+    ADD_FAILURE() << "no control " << label;
     return nullptr;
 }
 
-wxCheckBox* checkBoxLabelled(wxWindow* parent, const wxString& label) {
-    for (wxWindow* child : parent->GetChildren())
-        if (auto* b = dynamic_cast<wxCheckBox*>(child); b && b->GetLabel() == label)
-            return b;
-    ADD_FAILURE() << "no check box " << label;
-    return nullptr;
+wxButton* buttonLabelled(wxWindow* parent, const wxString& label) {
+    return labelled<wxButton>(parent, label);
 }
 
 // The user ticks or unticks a check box.
@@ -477,7 +474,7 @@ TEST_F(AnimationFrameTest, TurningTheViewClearsTheStrobePictures) {
     choose(a->setChoice(), "A");
     press(buttonLabelled(a, _("Check/uncheck all")));
     a->Show();
-    wxCheckBox* strobe = checkBoxLabelled(a, _("Strobe"));
+    wxCheckBox* strobe = labelled<wxCheckBox>(a, _("Strobe"));
     ASSERT_TRUE(strobe);
     setChecked(strobe, true);
     ASSERT_TRUE(a->params().strobe);
@@ -519,4 +516,34 @@ TEST_F(AnimationFrameTest, TurningTheViewClearsTheStrobePictures) {
     v->canvas()->ProcessWindowEvent(wheel);
     const wxImage zoomed = v->renderCanvas();
     EXPECT_EQ(differingPixels(zoomed, freshPicture()), 0) << "positions of the earlier zoom are left";
+}
+
+TEST_F(AnimationFrameTest, EachTileMovesWithItsOwnFrequencies) {
+    choose(a->setChoice(), "A");
+    press(buttonLabelled(a, _("Check/uncheck all")));
+    a->Show();
+    pump();
+    press(buttonLabelled(a, _("Split  |")));
+    // A click in the right half makes the new tile active; it keeps nothing ticked.
+    const wxSize size = v->canvas()->GetClientSize();
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetPosition(wxPoint(size.x * 3 / 4, size.y / 2));
+    click.SetLeftDown(true);
+    click.SetEventObject(v->canvas());
+    v->canvas()->ProcessWindowEvent(click);
+    ASSERT_EQ(a->tiles().activeX, 1u);
+    press(buttonLabelled(a, _("Check/uncheck all")));
+    ASSERT_TRUE(a->tiles().at(1, 0).tickedIds.empty());
+    ASSERT_EQ(a->tiles().at(0, 0).tickedIds.size(), 2u);
+
+    a->onTick(1000);
+    a->onTick(1040);
+    const wxImage before = v->renderCanvas();
+    a->onTick(1080);
+    const wxImage after = v->renderCanvas();
+    const int half = before.GetWidth() / 2;
+    const wxRect left(0, 0, half - 2, before.GetHeight());
+    const wxRect right(half + 2, 0, before.GetWidth() - half - 2, before.GetHeight());
+    EXPECT_GT(differingPixels(before.GetSubImage(left), after.GetSubImage(left)), 20);
+    EXPECT_EQ(differingPixels(before.GetSubImage(right), after.GetSubImage(right)), 0);
 }

@@ -1,44 +1,21 @@
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "support/model_fixtures.h"
+#include "support/run_tool.h"
 #include "support/temp_files.h"
 
 using zel::test::modelDataDir;
 using zel::test::readBytes;
+using zel::test::runTool;
+using zel::test::ToolRun;
 using zel::test::TempDir;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string quoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs the built tool with the arguments and collects its exit status and output.
-ToolRun runTool(const std::vector<std::string>& args) {
-    TempDir dir;
-    std::string cmd = quoted(ZEL_TOOL_PATH);
-    for (const std::string& a : args)
-        cmd += " " + quoted(a);
-    cmd += " >" + quoted((dir / "out").string()) + " 2>" + quoted((dir / "err").string()) + " </dev/null";
-    const int raw = std::system(cmd.c_str());
-    return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readBytes(dir / "out"), readBytes(dir / "err")};
-}
 
 std::string data(const char* name) { return (modelDataDir() / name).string(); }
 
@@ -126,4 +103,63 @@ TEST(ZelTool, HelpAndVersionAnswerOnStandardOutput) {
     const ToolRun version = runTool({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "zel-tool 1.10.0\n");
+}
+
+// Wrong usage of animate is found before the toolkit starts: the same answer without a display.
+TEST(ZelTool, AnimateWithWrongUsageGivesItsUsageAndStatusTwo) {
+    const std::string model = (fs::path(ZEL_SOURCE_DIR) / "examples" / "motor_pump.zel").string();
+    const std::vector<std::string> base = {"animate", model, "--set", "Impact test", "--out", "x.gif"};
+    const auto with = [&base](std::vector<std::string> more) {
+        std::vector<std::string> args = base;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const std::vector<std::vector<std::string>> cases = {
+        {"animate"},
+        {"animate", model, "--out", "x.gif"},
+        {"animate", model, "--set", "Impact test"},
+        {"animate", "--set", "Impact test", "--out", "x.gif"},
+        with({"--set", "Impact test"}),
+        with({"--out", "y.gif"}),
+        with({"--quantity", "speed"}),
+        with({"--frames", "0"}),
+        with({"--frames", "10001"}),
+        with({"--frames", "3x"}),
+        with({"--size", "480"}),
+        with({"--size", "15x100"}),
+        with({"--size", "480x4097"}),
+        with({"--size", "x360"}),
+        with({"--freq", "-1"}),
+        with({"--freq", "one"}),
+        with({"--colour", "red"}),
+        with({"another.zel"}),
+        with({"--frames"}),
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const std::string& a : args)
+            shown += " " + a;
+        SCOPED_TRACE(shown);
+        const ToolRun r = runTool(args, {"DISPLAY", "WAYLAND_DISPLAY"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind("zel-tool animate: ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("\nusage: zel-tool animate MODEL --set NAME"), std::string::npos) << r.err;
+    }
+}
+
+TEST(ZelTool, AnimateWithoutADisplaySaysSoAndWritesNothing) {
+    TempDir dir;
+    const std::string model = (fs::path(ZEL_SOURCE_DIR) / "examples" / "motor_pump.zel").string();
+    const ToolRun r = runTool({"animate", model, "--set", "Impact test", "--out", (dir / "a.gif").string()},
+                              {"DISPLAY", "WAYLAND_DISPLAY"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("zel-tool animate: no display connection"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("xvfb-run"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "a.gif"));
+
+    const ToolRun help = runTool({"--help"});
+    EXPECT_NE(help.out.find("zel-tool animate MODEL --set NAME"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("xvfb-run"), std::string::npos) << help.out;
 }

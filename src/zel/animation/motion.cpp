@@ -284,4 +284,14 @@ int captureFrameDelayMs(const Settings& settings) {
     return 1000 / captureFps(settings);
 }
 
+int cycleFrameCount(const Settings& settings) {
+    const double period = std::max(settings.animationPeriod.toBase(), 0.01);
+    const double frames = std::round(period * 1000.0 / captureFrameDelayMs(settings));
+    return frames >= 1.0 && std::isfinite(frames) ? static_cast<int>(std::min(frames, 1e6)) : 1;
+}
+
+double captureFrameTime(int frame, double rate, const Settings& settings) {
+    return rate * frame * (captureFrameDelayMs(settings) / 1000.0);
+}
+
 } // namespace zel

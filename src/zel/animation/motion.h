@@ -122,4 +122,12 @@ int captureIntervalMs(const AnimationParams& params, const Settings& settings);
 // The delay of one frame of the animated image, ms.
 int captureFrameDelayMs(const Settings& settings);
 
+// An animated image made without a window, frame by frame: the number of frames that show one
+// "animation/period" (one cycle of a frequency at the geometric mean of those shown, at speed 0)
+// at the capture framerate, at least 1.
+int cycleFrameCount(const Settings& settings);
+// The animation time of frame i of such an image: each frame is one capture delay after the one
+// before, as the capture of a playing animation takes them.
+double captureFrameTime(int frame, double rate, const Settings& settings);
+
 } // namespace zel

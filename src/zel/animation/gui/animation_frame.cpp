@@ -1,12 +1,10 @@
 #include "zel/animation/gui/animation_frame.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <wx/button.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -17,10 +15,7 @@
 #include <wx/time.h>
 
 #include "zel/animation/gui/animation_host.h"
-#include "zel/display/gui/colour.h"
-#include "zel/display/gui/draw_ctx.h"
-#include "zel/display/gui/glyphs.h"
-#include "zel/display/gui/scene.h"
+#include "zel/display/project.h"
 #include "zel/editing/gui/gui_input_builders.h"
 #include "zel/editing/gui/layout.h"
 #include "zel/editing/gui/window_geometry.h"
@@ -35,29 +30,6 @@ namespace {
 // Labels with a character beyond ASCII: the source is UTF-8, the catalogue key too.
 wxString translatedUtf8(const char* key) {
     return wxGetTranslation(wxString::FromUTF8(key));
-}
-
-wxString frequencyText(const AnimFreq& f) {
-    return wxString::Format("%s %s", formatNumber(f.freq.value), unitDisplayName(f.freq.unit));
-}
-
-// The size in SI units of one display unit of the quantity shown.
-double displayUnitSize(AmplitudeType t, const Settings& s) {
-    switch (t) {
-    case AmplitudeType::ACCELERATION: return unitFactor(s.accelerationUnit);
-    case AmplitudeType::VELOCITY: return unitFactor(s.velocityUnit);
-    case AmplitudeType::DISPLACEMENT: return unitFactor(s.displacementUnit);
-    }
-    return 1.0;
-}
-
-wxString displayUnitName(AmplitudeType t, const Settings& s) {
-    switch (t) {
-    case AmplitudeType::ACCELERATION: return unitDisplayName(s.accelerationUnit);
-    case AmplitudeType::VELOCITY: return unitDisplayName(s.velocityUnit);
-    case AmplitudeType::DISPLACEMENT: return unitDisplayName(s.displacementUnit);
-    }
-    return {};
 }
 
 wxSizer* row(std::initializer_list<wxWindow*> windows) {
@@ -80,7 +52,6 @@ AnimationFrame::AnimationFrame(wxWindow* parent, AnimationHost* host)
     : wxDialog(parent, wxID_ANY, _("Animation"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxRESIZE_BORDER, "animation"),
       host_(host), animationTimer_(this), captureTimer_(this) {
-    strobeImages_.resize(grid_.tiles.size());
     Bind(wxEVT_CLOSE_WINDOW, &AnimationFrame::onClose, this);
     Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
         e.Skip();
@@ -101,7 +72,7 @@ void AnimationFrame::buildLayout() {
     repaint();
     // A new view starts with the first set of its model, all of it ticked.
     grid_ = initialTiles(host_->documentModel());
-    strobeImages_.assign(grid_.tiles.size(), wxBitmap());
+    painter_.resetStrobe();
     fillList();
 }
 
@@ -233,7 +204,7 @@ void AnimationFrame::setGrid(TileGrid grid) {
         return;
     grid_ = std::move(grid);
     // The tiles changed their sizes: the strobe pictures start again.
-    strobeImages_.assign(grid_.tiles.size(), wxBitmap());
+    painter_.resetStrobe();
     fillList();
     updateControls();
     repaint();
@@ -413,175 +384,7 @@ void AnimationFrame::onClose(wxCloseEvent& e) {
 }
 
 void AnimationFrame::paintTiles(DrawCtx& ctx, const EditorMesh& model) {
-    if (strobeImages_.size() != grid_.tiles.size())
-        strobeImages_.assign(grid_.tiles.size(), wxBitmap());
-    const std::vector<MotionPlan>& plans = plansFor(model);
-    // One scale for all tiles, so they stay comparable.
-    const double scale = vibrationScaleFactor(model, plans, params_);
-    for (unsigned x = 0; x < grid_.tilesX; ++x)
-        for (unsigned y = 0; y < grid_.tilesY; ++y)
-            drawTile(ctx, model, plans[x + std::size_t{y} * grid_.tilesX], scale, x, y);
-    drawTileGrid(ctx);
-    strobeMatrixValid_ = params_.strobe;
-    strobeMatrix_ = ctx.matrix;
-}
-
-const std::vector<MotionPlan>& AnimationFrame::plansFor(const EditorMesh& model) {
-    const EditorMesh& cached = plans_.model;
-    const bool same = plans_.valid && &cached.animFreqs() == &model.animFreqs() &&
-                      &cached.dirs() == &model.dirs() && &cached.vertices() == &model.vertices() &&
-                      plans_.tiles == grid_.tiles && plans_.type == params_.amplitudeType;
-    if (!same) {
-        plans_.model = model;
-        plans_.tiles = grid_.tiles;
-        plans_.type = params_.amplitudeType;
-        plans_.plans.clear();
-        for (const Tile& tile : grid_.tiles)
-            plans_.plans.push_back(planMotion(model, tile, params_.amplitudeType));
-        plans_.valid = true;
-    }
-    return plans_.plans;
-}
-
-void AnimationFrame::drawTile(DrawCtx& ctx, const EditorMesh& model, const MotionPlan& plan,
-                              double scale, unsigned x, unsigned y) {
-    const float fullWidth = ctx.width;
-    const float fullHeight = ctx.height;
-    const float w = fullWidth / static_cast<float>(grid_.tilesX);
-    const float h = fullHeight / static_cast<float>(grid_.tilesY);
-    const Tile& tile = grid_.at(x, y);
-    ctx.width = w;
-    ctx.height = h;
-    ctx.pushState();
-    ctx.clip(static_cast<float>(x) * w, static_cast<float>(y) * h, w, h);
-    ctx.translate(static_cast<float>(x) * w, static_cast<float>(y) * h);
-
-    const std::vector<glm::vec3> positions = deformedPositions(model, plan, params_, scale);
-    if (params_.strobe) {
-        bool clear = !strobeMatrixValid_ || strobeMatrix_ != ctx.matrix;
-        wxBitmap& picture = strobeImages_[x + std::size_t{y} * grid_.tilesX];
-        const int pw = std::max(static_cast<int>(w), 1);
-        const int ph = std::max(static_cast<int>(h), 1);
-        if (!picture.IsOk() || picture.GetWidth() != pw || picture.GetHeight() != ph) {
-            picture = wxBitmap(pw, ph);
-            clear = true;
-        }
-        {
-            wxMemoryDC dc(picture);
-            dc.SetBackground(wxBrush(toWxColour(ctx.settings.backgroundColor)));
-            if (clear)
-                dc.Clear();
-            const std::shared_ptr<DrawCtx> into = ctx.createForDc(dc);
-            drawMeshStandardAt(*into, model, positions, &topology_);
-        }
-        ctx.drawBitmap(picture, 0.0f, 0.0f);
-    }
-
-    drawBackground(ctx, model);
-    drawScaleRuler(ctx, scale);
-    drawTileCaption(ctx, model, tile);
-    if (params_.showOriginal) {
-        const Settings& s = ctx.settings;
-        ViewFlags flags = ctx.flags;
-        const ViewFlags saved = flags;
-        flags.showVertices = flags.showEdges = true;
-        flags.showDirs = false;
-        ctx.flags = flags;
-        drawMeshWith(
-            ctx, model, [&s](const Vertex&) { return s.originalColor; },
-            [&s](const Edge&) { return s.originalColor; }, [&s](const Dir&) { return s.originalColor; },
-            vertexPosition, &topology_);
-        ctx.flags = saved;
-    }
-    if (!params_.strobe)
-        drawMeshStandardAt(ctx, model, positions, &topology_);
-
-    ctx.popState();
-    ctx.width = fullWidth;
-    ctx.height = fullHeight;
-}
-
-void AnimationFrame::drawTileCaption(DrawCtx& ctx, const EditorMesh& model, const Tile& tile) {
-    wxString text = toWx(tile.setName);
-    const std::vector<const AnimFreq*> selected = selectedFrequencies(model, tile);
-    if (!selected.empty()) {
-        text << " (";
-        for (std::size_t i = 0; i < selected.size(); ++i) {
-            if (i > 0)
-                text << ", ";
-            text << frequencyText(*selected[i]);
-        }
-        text << ")";
-    }
-    if (text.empty())
-        return;
-    ctx.setTextColor(ctx.settings.rulerColor);
-    const float available = (ctx.width - 10.0f) - 2.0f * static_cast<float>(ctx.settings.dirLength);
-    const std::vector<float> extents = ctx.partialTextExtents(text);
-    if (!extents.empty() && extents.back() > available) {
-        const std::vector<float> dots = ctx.partialTextExtents("...");
-        const float d = dots.empty() ? 0.0f : dots.back();
-        std::size_t keep = 0;
-        if (extents.size() >= 2) {
-            std::size_t lo = 0;
-            std::size_t hi = extents.size();
-            while (lo + 1 < hi) {
-                const std::size_t mid = (lo + hi) / 2;
-                if (extents[mid] + d <= available)
-                    lo = mid;
-                else
-                    hi = mid;
-            }
-            keep = lo;
-        }
-        text = text.Left(keep) + "...";
-    }
-    ctx.drawText(text, 10.0f, 10.0f);
-}
-
-void AnimationFrame::drawScaleRuler(DrawCtx& ctx, double s) {
-    if (s == 0.0)
-        return;
-    const Settings& settings = ctx.settings;
-    const double a = displayUnitSize(params_.amplitudeType, settings);
-    const double k = ctx.camera.scale;
-    const double d = 100.0 / (a * s * k);
-    if (!std::isfinite(d) || d <= 0.0)
-        return;
-    double v = std::pow(10.0, std::floor(std::log(d) / std::log(10.0)));
-    double length = v * a * s * k;
-    if (5.0 * length < 100.0) {
-        v *= 5.0;
-        length *= 5.0;
-    } else if (2.0 * length < 100.0) {
-        v *= 2.0;
-        length *= 2.0;
-    }
-    const float l = static_cast<float>(length);
-    const float yb = ctx.height - 10.0f;
-    ctx.setPen(settings.rulerColor);
-    ctx.setTextColor(settings.rulerColor);
-    ctx.drawLine(10.0f, yb, 10.0f + l, yb);
-    ctx.drawLine(10.0f, yb - 2.0f, 10.0f, yb + 2.0f);
-    ctx.drawLine(10.0f + l, yb + 2.0f, 10.0f + l, yb - 2.0f);
-    ctx.drawText(wxString::Format("%s %s", formatNumber(v), displayUnitName(params_.amplitudeType, settings)),
-                 l + 20.0f, yb - 10.0f);
-}
-
-void AnimationFrame::drawTileGrid(DrawCtx& ctx) {
-    const float w = ctx.width / static_cast<float>(grid_.tilesX);
-    const float h = ctx.height / static_cast<float>(grid_.tilesY);
-    ctx.setPen(ctx.settings.tileInactiveColor, 1);
-    for (unsigned i = 1; i < grid_.tilesX; ++i)
-        ctx.drawLine(static_cast<float>(i) * w, 0.0f, static_cast<float>(i) * w, ctx.height);
-    for (unsigned j = 1; j < grid_.tilesY; ++j)
-        ctx.drawLine(0.0f, static_cast<float>(j) * h, ctx.width, static_cast<float>(j) * h);
-    if (grid_.tilesX == 1 && grid_.tilesY == 1)
-        return;
-    ctx.clearBrush();
-    ctx.setPen(ctx.settings.tileActiveColor, 2);
-    ctx.drawRectangle(static_cast<float>(grid_.activeX) * w + 1.0f, static_cast<float>(grid_.activeY) * h + 1.0f,
-                      w - 1.0f, h - 1.0f);
+    painter_.paint(ctx, model, grid_, params_);
 }
 
 void AnimationFrame::startCapture() {

@@ -5,15 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include <glm/mat4x4.hpp>
-#include <wx/bitmap.h>
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
 #include "zel/animation/gif_capture.h"
 #include "zel/animation/motion.h"
 #include "zel/animation/tile_grid.h"
-#include "zel/display/gui/scene.h"
+#include "zel/animation/gui/tile_painter.h"
 
 class wxButton;
 class wxCheckListBox;
@@ -102,14 +100,6 @@ public:
     }
 
 private:
-    void drawTile(DrawCtx& ctx, const EditorMesh& model, const MotionPlan& plan, double scale,
-                  unsigned x, unsigned y);
-    // The motion of every tile for this model, made again only when the model, the tiles or the
-    // quantity shown changed.
-    const std::vector<MotionPlan>& plansFor(const EditorMesh& model);
-    void drawTileCaption(DrawCtx& ctx, const EditorMesh& model, const Tile& tile);
-    void drawScaleRuler(DrawCtx& ctx, double scale);
-    void drawTileGrid(DrawCtx& ctx);
     void setGrid(TileGrid grid);
     void repaint();
     void onClose(wxCloseEvent& e);
@@ -130,25 +120,11 @@ private:
     bool capturing_ = false;
     wxTimer animationTimer_;
     TileGrid grid_;
-    // The strobe pictures of the tiles, in the order of the tiles.
-    std::vector<wxBitmap> strobeImages_;
-    glm::mat4 strobeMatrix_{1.0f};
-    bool strobeMatrixValid_ = false;
     wxTimer captureTimer_;
     // The frames captured so far, mapped to the palette as they arrive.
     std::unique_ptr<std::vector<IndexedFrame>> frames_;
     std::optional<PaletteMapper> mapper_;
-    struct PlanCache {
-        EditorMesh model; // kept, so its parts stay where they are while they are compared
-        TileList tiles;
-        AmplitudeType type = AmplitudeType::VELOCITY;
-        std::vector<MotionPlan> plans;
-        bool valid = false;
-    };
-    PlanCache plans_;
-    // Where the lines' ends and the directions' points are in the point list of the model drawn,
-    // found by name once per model rather than once per tile and frame.
-    MeshTopology topology_;
+    TilePainter painter_;
 };
 
 } // namespace zel

@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/menu.h>
@@ -13,8 +12,8 @@
 
 #include "zel/animation/gui/animation_frame.h"
 #include "zel/display/gui/canvas.h"
-#include "zel/display/gui/colour.h"
 #include "zel/display/gui/draw_ctx.h"
+#include "zel/display/gui/render_image.h"
 #include "zel/display/gui/scene.h"
 #include "zel/animation/gui/anim_freqs_frame.h"
 #include "zel/editing/gui/action.h"
@@ -617,21 +616,10 @@ bool MeshView::saveTo(const wxString& path) {
 }
 
 wxImage MeshView::renderCanvas() {
-    const wxSize size = canvas_->GetClientSize();
-    if (size.x <= 0 || size.y <= 0)
-        return wxImage();
-    wxBitmap bitmap(size, 32);
-    {
-        wxMemoryDC dc(bitmap);
-        const wxColour background = toWxColour(App::get().settings()->backgroundColor);
-        dc.SetBrush(wxBrush(background));
-        dc.SetPen(wxPen(background, 1));
-        dc.DrawRectangle(0, 0, size.x, size.y);
-        // Screenshots always take the fast context: what the file shows must not depend on the
-        // anti-aliasing the screen happened to use.
-        canvas_->draw(dc, false);
-    }
-    return bitmap.ConvertToImage();
+    // Screenshots always take the fast context: what the file shows must not depend on the
+    // anti-aliasing the screen happened to use.
+    return renderImage(canvas_->GetClientSize(), App::get().settings()->backgroundColor,
+                       [this](wxDC& dc) { canvas_->draw(dc, false); });
 }
 
 void MeshView::takeScreenshot() {
