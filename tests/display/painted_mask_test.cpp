@@ -34,13 +34,24 @@ TEST(PaintedMask, AnswersWhatWasMarkedSinceItLastForgot) {
             mask.forget();
             std::fill(set.begin(), set.end(), 0);
         } else if (what < 50) {
+            if (what < 20) { // large marks, that fill whole tiles
+                y0 = in(area.top, area.bottom - 1);
+                y1 = in(y0 + 1, area.bottom);
+            }
             mask.mark(y0, y1, x0, x1);
             lastMark = PixelRect{x0, y0, x1, y1};
             for (int y = y0; y < y1; ++y)
                 for (int x = x0; x < x1; ++x)
                     set[static_cast<std::size_t>((y - area.top) * w + x - area.left)] = 1;
         } else {
-            if (what < 75 && lastMark.right > lastMark.left) {
+            if (what < 62) {
+                // Whole tile rows, as blocks of a line's rows ask.
+                y0 = (in(area.top, area.bottom - 1) & -PaintedMask::TILE);
+                y0 = std::max(y0, (area.top + PaintedMask::TILE - 1) & -PaintedMask::TILE);
+                y1 = std::min(y0 + PaintedMask::TILE * in(1, 2), area.bottom & -PaintedMask::TILE);
+                if (y1 <= y0)
+                    continue;
+            } else if (what < 75 && lastMark.right > lastMark.left) {
                 // Inside the latest mark, or one pixel beyond it.
                 y0 = in(lastMark.top, lastMark.bottom - 1);
                 y1 = in(y0 + 1, std::min(lastMark.bottom + 1, area.bottom));

@@ -7,22 +7,66 @@ namespace zel {
 namespace {
 
 using Word = std::uint64_t;
+constexpr int WORD_BITS = 64;
 
 // The bits from..to-1 of one word (0 <= from < to <= 64).
 Word bitRange(int from, int to) {
-    const Word upTo = to == 64 ? ~Word{0} : (Word{1} << to) - 1;
+    const Word upTo = to == WORD_BITS ? ~Word{0} : (Word{1} << to) - 1;
     return upTo & (~Word{0} << from);
+}
+
+// Whether the bits from..to-1 (from < to) of a row of words all are set.
+bool rangeSet(const Word* row, int from, int to) {
+    const int firstWord = from / WORD_BITS;
+    const int lastWord = (to - 1) / WORD_BITS;
+    if (firstWord == lastWord) {
+        const Word want = bitRange(from % WORD_BITS, (to - 1) % WORD_BITS + 1);
+        return (row[firstWord] & want) == want;
+    }
+    Word missing = ~row[firstWord] & bitRange(from % WORD_BITS, WORD_BITS);
+    for (int w = firstWord + 1; w < lastWord; ++w)
+        missing |= ~row[w];
+    missing |= ~row[lastWord] & bitRange(0, (to - 1) % WORD_BITS + 1);
+    return missing == 0;
+}
+
+// Sets the bits from..to-1 (from < to) of a row of words.
+void setRange(Word* row, int from, int to) {
+    const int firstWord = from / WORD_BITS;
+    const int lastWord = (to - 1) / WORD_BITS;
+    if (firstWord == lastWord) {
+        row[firstWord] |= bitRange(from % WORD_BITS, (to - 1) % WORD_BITS + 1);
+        return;
+    }
+    row[firstWord] |= bitRange(from % WORD_BITS, WORD_BITS);
+    for (int w = firstWord + 1; w < lastWord; ++w)
+        row[w] = ~Word{0};
+    row[lastWord] |= bitRange(0, (to - 1) % WORD_BITS + 1);
+}
+
+// Multiples of the tile size at or below v.
+int alignedDown(int v) {
+    return v & -PaintedMask::TILE;
 }
 
 } // namespace
 
 void PaintedMask::reset(const PixelRect& area) {
-    area_ = area;
-    const int width = std::max(0, area.right - area.left);
-    const int height = std::max(0, area.bottom - area.top);
-    wordsPerRow_ = (width + WORD_BITS - 1) / WORD_BITS;
-    bits_.assign(static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>(height), 0);
-    rowGeneration_.assign(static_cast<std::size_t>(height), 0);
+    originX_ = alignedDown(area.left);
+    originY_ = alignedDown(area.top);
+    const int width = std::max(0, area.right - originX_);
+    const int rows = std::max(0, area.bottom - originY_);
+    const int tileRows = (rows + TILE - 1) / TILE;
+    const int tileColumns = (width + TILE - 1) / TILE;
+    // Whole tiles, so every tile row has all its rows.
+    wordsPerRow_ = (tileColumns * TILE + WORD_BITS - 1) / WORD_BITS;
+    tileWordsPerRow_ = (tileColumns + WORD_BITS - 1) / WORD_BITS;
+    bits_.assign(static_cast<std::size_t>(wordsPerRow_) * static_cast<std::size_t>(tileRows * TILE),
+                 0);
+    tileBits_.assign(static_cast<std::size_t>(tileWordsPerRow_) * static_cast<std::size_t>(tileRows),
+                     0);
+    rowGeneration_.assign(static_cast<std::size_t>(tileRows * TILE), 0);
+    tileRowGeneration_.assign(static_cast<std::size_t>(tileRows), 0);
     generation_ = 1;
 }
 
@@ -30,54 +74,73 @@ void PaintedMask::forget() {
     if (++generation_ == 0) {
         // After four thousand million of these: start the count again.
         std::fill(rowGeneration_.begin(), rowGeneration_.end(), 0);
+        std::fill(tileRowGeneration_.begin(), tileRowGeneration_.end(), 0);
         generation_ = 1;
     }
 }
 
-bool PaintedMask::all(int yFrom, int yTo, int x0, int x1) const {
-    const int from = x0 - area_.left;
-    const int to = x1 - area_.left;
-    const int firstWord = from / WORD_BITS;
-    const int lastWord = (to - 1) / WORD_BITS;
-    for (int y = yFrom; y < yTo; ++y) {
-        if (!rowKnown(y))
+bool PaintedMask::pixelsSet(int rowFrom, int rowTo, int from, int to) const {
+    for (int row = rowFrom; row < rowTo; ++row)
+        if (!rowKnown(row) || !rangeSet(rowBits(row), from, to))
             return false;
-        const Word* row = rowBits(y);
-        if (firstWord == lastWord) {
-            const Word want = bitRange(from % WORD_BITS, (to - 1) % WORD_BITS + 1);
-            if ((row[firstWord] & want) != want)
-                return false;
-            continue;
-        }
-        Word missing = ~row[firstWord] & bitRange(from % WORD_BITS, WORD_BITS);
-        for (int w = firstWord + 1; w < lastWord; ++w)
-            missing |= ~row[w];
-        missing |= ~row[lastWord] & bitRange(0, (to - 1) % WORD_BITS + 1);
-        if (missing != 0)
-            return false;
-    }
     return true;
 }
 
+bool PaintedMask::tilesSet(int tileRowFrom, int tileRowTo, int from, int to) const {
+    for (int tileRow = tileRowFrom; tileRow < tileRowTo; ++tileRow)
+        if (!tileRowKnown(tileRow) || !rangeSet(tileRowBits(tileRow), from, to))
+            return false;
+    return true;
+}
+
+bool PaintedMask::all(int yFrom, int yTo, int x0, int x1) const {
+    const int rowFrom = yFrom - originY_;
+    const int rowTo = yTo - originY_;
+    const int from = x0 - originX_;
+    const int to = x1 - originX_;
+    // Whole tile rows are asked of the tiles first: the tiles that the columns touch at all.
+    if (rowFrom % TILE == 0 && rowTo % TILE == 0 &&
+        tilesSet(rowFrom / TILE, rowTo / TILE, from / TILE, (to - 1) / TILE + 1))
+        return true;
+    return pixelsSet(rowFrom, rowTo, from, to);
+}
+
 void PaintedMask::mark(int yFrom, int yTo, int x0, int x1) {
-    const int from = x0 - area_.left;
-    const int to = x1 - area_.left;
-    const int firstWord = from / WORD_BITS;
-    const int lastWord = (to - 1) / WORD_BITS;
-    for (int y = yFrom; y < yTo; ++y) {
-        Word* row = rowBits(y);
-        if (!rowKnown(y)) {
-            std::fill_n(row, wordsPerRow_, 0);
-            rowGeneration_[y - area_.top] = generation_;
+    const int rowFrom = yFrom - originY_;
+    const int rowTo = yTo - originY_;
+    const int from = x0 - originX_;
+    const int to = x1 - originX_;
+    for (int row = rowFrom; row < rowTo; ++row) {
+        Word* bits = rowBits(row);
+        if (!rowKnown(row)) {
+            std::fill_n(bits, wordsPerRow_, 0);
+            rowGeneration_[row] = generation_;
         }
-        if (firstWord == lastWord) {
-            row[firstWord] |= bitRange(from % WORD_BITS, (to - 1) % WORD_BITS + 1);
-            continue;
-        }
-        row[firstWord] |= bitRange(from % WORD_BITS, WORD_BITS);
-        for (int w = firstWord + 1; w < lastWord; ++w)
-            row[w] = ~Word{0};
-        row[lastWord] |= bitRange(0, (to - 1) % WORD_BITS + 1);
+        setRange(bits, from, to);
+    }
+    for (int tileRow = rowFrom / TILE; tileRow <= (rowTo - 1) / TILE; ++tileRow)
+        updateTiles(tileRow, from / TILE, (to - 1) / TILE + 1);
+}
+
+void PaintedMask::updateTiles(int tileRow, int from, int to) {
+    // A tile is full when the byte of its columns is full in each of its rows.
+    const int firstRow = tileRow * TILE;
+    for (int row = firstRow; row < firstRow + TILE; ++row)
+        if (!rowKnown(row))
+            return;
+    Word* tiles = tileRowBits(tileRow);
+    if (!tileRowKnown(tileRow)) {
+        std::fill_n(tiles, tileWordsPerRow_, 0);
+        tileRowGeneration_[tileRow] = generation_;
+    }
+    for (int column = from; column < to; ++column) {
+        const int word = column * TILE / WORD_BITS;
+        const int shift = column * TILE % WORD_BITS;
+        Word full = ~Word{0};
+        for (int row = firstRow; row < firstRow + TILE; ++row)
+            full &= rowBits(row)[word] >> shift;
+        if ((full & 0xffu) == 0xffu)
+            tiles[column / WORD_BITS] |= Word{1} << (column % WORD_BITS);
     }
 }
 

@@ -9,14 +9,18 @@ namespace zel {
 
 // Which pixels of an area the lines drawn since the last forget() have set to one pixel value:
 // one bit per pixel, so a question about a block of rows reads a few words that stay in the cache
-// instead of the image's own rows. Where the lines of a large model pile up, most of each line
-// finds its pixels set already and need not be drawn.
+// instead of the image's own rows, and one bit more for each tile of 8 x 8 pixels (aligned to
+// multiples of 8) whose pixels all are set, so a question about whole tile rows reads fewer still.
+// Where the lines of a large model pile up, most of each line finds its pixels set already and
+// need not be drawn.
 //
 // Only a set bit means something: a pixel whose bit is clear may hold the value all the same.
 // forget() is cheap (rows are cleared when they are next marked), so the owner calls it whenever
 // something else draws into the area or the value changes.
 class PaintedMask {
 public:
+    static constexpr int TILE = 8;
+
     // The area the bits stand for; everything is forgotten.
     void reset(const PixelRect& area);
     void forget();
@@ -37,19 +41,33 @@ private:
     using Word = std::uint64_t;
     static constexpr int WORD_BITS = 64;
 
-    const Word* rowBits(int y) const {
-        return bits_.data() + static_cast<std::size_t>(y - area_.top) * wordsPerRow_;
+    // Rows and columns count from the aligned corner at or above and left of the area's.
+    const Word* rowBits(int row) const {
+        return bits_.data() + static_cast<std::size_t>(row) * wordsPerRow_;
     }
-    Word* rowBits(int y) {
-        return bits_.data() + static_cast<std::size_t>(y - area_.top) * wordsPerRow_;
+    Word* rowBits(int row) { return bits_.data() + static_cast<std::size_t>(row) * wordsPerRow_; }
+    const Word* tileRowBits(int tileRow) const {
+        return tileBits_.data() + static_cast<std::size_t>(tileRow) * tileWordsPerRow_;
     }
-    bool rowKnown(int y) const { return rowGeneration_[y - area_.top] == generation_; }
+    Word* tileRowBits(int tileRow) {
+        return tileBits_.data() + static_cast<std::size_t>(tileRow) * tileWordsPerRow_;
+    }
+    bool rowKnown(int row) const { return rowGeneration_[row] == generation_; }
+    bool tileRowKnown(int tileRow) const { return tileRowGeneration_[tileRow] == generation_; }
+    bool pixelsSet(int rowFrom, int rowTo, int from, int to) const;
+    bool tilesSet(int tileRowFrom, int tileRowTo, int from, int to) const;
+    // Sets the bits of the tiles of one tile row, columns from..to, whose pixels all are set.
+    void updateTiles(int tileRow, int from, int to);
 
-    PixelRect area_;
+    int originX_ = 0;
+    int originY_ = 0;
     int wordsPerRow_ = 0;
+    int tileWordsPerRow_ = 0;
     std::vector<Word> bits_;
+    std::vector<Word> tileBits_;
     // A row's bits count only while its generation is the current one.
     std::vector<std::uint32_t> rowGeneration_;
+    std::vector<std::uint32_t> tileRowGeneration_;
     std::uint32_t generation_ = 1;
     std::uint32_t value_ = 0;
 };

@@ -39,6 +39,12 @@ bool visibleBrush(const wxBrush& brush) {
     return brush.IsOk() && brush.GetStyle() != wxBRUSHSTYLE_TRANSPARENT;
 }
 
+// The image's word for an opaque colour.
+std::uint32_t opaquePixel(const wxColour& c) {
+    return 0xff000000u | (std::uint32_t{c.Red()} << 16) | (std::uint32_t{c.Green()} << 8) |
+           c.Blue();
+}
+
 } // namespace
 
 FastDrawCtx::FastDrawCtx(Project project, wxFont labelFont, wxDC* dc)
@@ -111,16 +117,31 @@ void FastDrawCtx::otherDrawing() {
     painted_.forget();
 }
 
+// The DC gets the pen and brush only when it draws: most drawing goes into the image directly,
+// and a pen made on the DC costs one made on its graphics context as well.
 void FastDrawCtx::selectPen(const wxPen& pen) {
-    if (!(dc_->GetPen() == pen)) {
+    if (!lineStarts_.empty() && !(dc_->GetPen() == pen))
         flushLines(); // the waiting lines are in the old pen
-        dc_->SetPen(pen);
-    }
+    wantedPen_ = &pen;
 }
 
 void FastDrawCtx::selectBrush(const wxBrush& brush) {
-    if (!(dc_->GetBrush() == brush))
-        dc_->SetBrush(brush);
+    wantedBrush_ = &brush;
+}
+
+const wxPen& FastDrawCtx::currentPen() const {
+    return wantedPen_ ? *wantedPen_ : dc_->GetPen();
+}
+
+const wxBrush& FastDrawCtx::currentBrush() const {
+    return wantedBrush_ ? *wantedBrush_ : dc_->GetBrush();
+}
+
+void FastDrawCtx::applyPenAndBrush() {
+    if (wantedPen_ && !(dc_->GetPen() == *wantedPen_))
+        dc_->SetPen(*wantedPen_);
+    if (wantedBrush_ && !(dc_->GetBrush() == *wantedBrush_))
+        dc_->SetBrush(*wantedBrush_);
 }
 
 void FastDrawCtx::setPen(Color c) {
@@ -187,6 +208,7 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
     if (outsideArea(std::min(ix1, ix2), std::min(iy1, iy2), std::max(ix1, ix2), std::max(iy1, iy2)))
         return;
     if (!gc_) {
+        applyPenAndBrush();
         dc_->DrawLine(ix1, iy1, ix2, iy2);
         return;
     }
@@ -217,6 +239,7 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
             [&](int yFrom, int yTo, int x0, int x1) { return painted_.all(yFrom, yTo, x0, x1); });
         return;
     }
+    applyPenAndBrush();
     lineStarts_.emplace_back(ix1, iy1);
     lineEnds_.emplace_back(ix2, iy2);
     if (lineStarts_.size() >= LINE_BATCH)
@@ -224,23 +247,23 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
 }
 
 const FastDrawCtx::Stamp* FastDrawCtx::ellipseStamp(int w, int h) {
-    const wxPen& pen = dc_->GetPen();
-    const wxBrush& brush = dc_->GetBrush();
+    const wxPen& pen = currentPen();
+    const wxBrush& brush = currentBrush();
     const bool hasPen = visiblePen(pen);
     const bool hasBrush = visibleBrush(brush);
-    const StampKey key{w,
-                       h,
-                       hasPen ? pen.GetColour().GetRGBA() : 0,
-                       hasPen ? pen.GetWidth() : 0,
+    const StampKey key{w, h, hasPen ? pen.GetWidth() : 0,
                        hasPen ? static_cast<int>(pen.GetStyle()) : 0,
-                       hasBrush ? brush.GetColour().GetRGBA() : 0,
                        hasBrush ? static_cast<int>(brush.GetStyle()) : 0};
     if (const auto found = stamps_.find(key); found != stamps_.end())
         return &found->second;
-    // Markers in many colours of their own would each cost a stamp: past a few, draw directly.
+    // Shapes of many sizes of their own would each cost a stamp: past a few, draw directly.
     if (stamps_.size() >= STAMP_MAX_COUNT)
         return nullptr;
-    // Small, as every pixel of it is composited at every marker; wide enough for the pen.
+    // Small, as every pixel of it is looked at; wide enough for the pen. The pen and the brush
+    // have colours of their own here, so each pixel tells which of them set it: the colours
+    // change nothing else, so one stamp serves markers in every colour.
+    const wxColour penProbe(255, 0, 0);
+    const wxColour brushProbe(0, 0, 255);
     const int pad = hasPen ? pen.GetWidth() + 1 : 1;
     wxImage image(w + 2 * pad, h + 2 * pad);
     image.InitAlpha();
@@ -250,34 +273,44 @@ const FastDrawCtx::Stamp* FastDrawCtx::ellipseStamp(int w, int h) {
         wxMemoryDC stampDc(bitmap);
         if (wxGraphicsContext* gc = stampDc.GetGraphicsContext())
             gc->SetAntialiasMode(wxANTIALIAS_NONE);
-        stampDc.SetPen(hasPen ? pen : *wxTRANSPARENT_PEN);
-        stampDc.SetBrush(hasBrush ? brush : *wxTRANSPARENT_BRUSH);
+        wxPen probePen = pen;
+        probePen.SetColour(penProbe);
+        wxBrush probeBrush = brush;
+        probeBrush.SetColour(brushProbe);
+        stampDc.SetPen(hasPen ? probePen : *wxTRANSPARENT_PEN);
+        stampDc.SetBrush(hasBrush ? probeBrush : *wxTRANSPARENT_BRUSH);
         stampDc.DrawEllipse(pad, pad, w, h);
     }
-    Stamp stamp{bitmap, pad, {}, {}, true};
-    // Drawn without anti-aliasing, each pixel of the stamp is either the marker's or untouched:
-    // the marker's pixels can then be copied as they are.
+    Stamp stamp{pad, {}, true};
+    // Drawn without anti-aliasing, each pixel of the stamp is the pen's, the brush's or
+    // untouched: the marker's pixels can then be set from its own colours.
     const wxImage drawn = bitmap.ConvertToImage();
     const unsigned char* rgb = drawn.GetData();
     const unsigned char* alpha = drawn.GetAlpha();
+    // 0: untouched, 1: pen, 2: brush, 3: anything else.
+    auto kind = [&](int at) {
+        if (alpha[at] == 0)
+            return 0;
+        const wxColour c(rgb[3 * at], rgb[3 * at + 1], rgb[3 * at + 2]);
+        if (alpha[at] != 255)
+            return 3;
+        return c == penProbe ? 1 : c == brushProbe ? 2 : 3;
+    };
     for (int y = 0; y < drawn.GetHeight() && stamp.copyable && alpha; ++y) {
         for (int x = 0; x < drawn.GetWidth();) {
-            const int at = y * drawn.GetWidth() + x;
-            if (alpha[at] == 0) {
+            const int k = kind(y * drawn.GetWidth() + x);
+            if (k == 0) {
                 ++x;
                 continue;
             }
-            if (alpha[at] != 255) {
+            if (k == 3) {
                 stamp.copyable = false;
                 break;
             }
             const int start = x;
-            for (; x < drawn.GetWidth() && alpha[y * drawn.GetWidth() + x] == 255; ++x) {
-                const unsigned char* p = rgb + 3 * (y * drawn.GetWidth() + x);
-                stamp.pixels.push_back(0xff000000u | (std::uint32_t{p[0]} << 16) |
-                                       (std::uint32_t{p[1]} << 8) | p[2]);
-            }
-            stamp.runs.push_back({y, start, x - start});
+            while (x < drawn.GetWidth() && kind(y * drawn.GetWidth() + x) == k)
+                ++x;
+            stamp.runs.push_back({y, start, x - start, k == 2});
         }
     }
     if (!alpha)
@@ -285,20 +318,17 @@ const FastDrawCtx::Stamp* FastDrawCtx::ellipseStamp(int w, int h) {
     return &stamps_.emplace(key, std::move(stamp)).first->second;
 }
 
-void FastDrawCtx::copyStamp(ImageTarget& target, const Stamp& stamp, int left, int top) {
+void FastDrawCtx::copyStamp(ImageTarget& target, const Stamp& stamp, int left, int top,
+                            std::uint32_t penPixel, std::uint32_t brushPixel) {
     const PixelRect clip = target.clip();
-    const std::uint32_t* pixels = stamp.pixels.data();
     for (const Stamp::Run& run : stamp.runs) {
-        const std::uint32_t* from = pixels;
-        pixels += run.length;
         const int y = top + run.row;
         if (y < clip.top || y >= clip.bottom)
             continue;
         const int x0 = std::max(left + run.column, clip.left);
         const int x1 = std::min(left + run.column + run.length, clip.right);
         if (x0 < x1)
-            std::copy(from + (x0 - left - run.column), from + (x1 - left - run.column),
-                      target.row(y) + x0);
+            std::fill(target.row(y) + x0, target.row(y) + x1, run.brush ? brushPixel : penPixel);
     }
 }
 
@@ -314,20 +344,19 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
     if (boxOutsideArea(ix, iy, iw, ih))
         return;
     otherDrawing();
-    const wxPen& pen = dc_->GetPen();
+    const wxPen& pen = currentPen();
     if (stampsAllowed_ && iw > 0 && ih > 0 && iw <= STAMP_MAX_SIZE && ih <= STAMP_MAX_SIZE &&
         (!visiblePen(pen) || pen.GetWidth() <= STAMP_MAX_PEN)) {
-        if (const Stamp* stamp = ellipseStamp(iw, ih)) {
-            ImageTarget* target = stamp->copyable ? imageTarget() : nullptr;
-            if (target) {
-                copyStamp(*target, *stamp, ix - stamp->pad + target->offsetX(),
-                          iy - stamp->pad + target->offsetY());
-                return;
-            }
-            dc_->DrawBitmap(stamp->bitmap, ix - stamp->pad, iy - stamp->pad, true);
+        const Stamp* stamp = ellipseStamp(iw, ih);
+        ImageTarget* target = stamp && stamp->copyable ? imageTarget() : nullptr;
+        if (target) {
+            copyStamp(*target, *stamp, ix - stamp->pad + target->offsetX(),
+                      iy - stamp->pad + target->offsetY(), opaquePixel(pen.GetColour()),
+                      opaquePixel(currentBrush().GetColour()));
             return;
         }
     }
+    applyPenAndBrush();
     dc_->DrawEllipse(ix, iy, iw, ih);
 }
 
@@ -367,6 +396,7 @@ void FastDrawCtx::drawRectangle(float x, float y, float w, float h) {
     if (boxOutsideArea(ix, iy, iw, ih))
         return;
     otherDrawing();
+    applyPenAndBrush();
     dc_->DrawRectangle(ix, iy, iw, ih);
 }
 

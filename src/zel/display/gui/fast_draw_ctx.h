@@ -57,6 +57,11 @@ public:
 private:
     void selectPen(const wxPen& pen);
     void selectBrush(const wxBrush& brush);
+    // What the context draws with, whether or not the DC holds it yet.
+    const wxPen& currentPen() const;
+    const wxBrush& currentBrush() const;
+    // Gives the DC the context's pen and brush, before it draws.
+    void applyPenAndBrush();
     void flushLines();
     // Before anything but a line laid into the image directly is drawn.
     void otherDrawing();
@@ -66,20 +71,21 @@ private:
     // The DC's pixel for a point of the context (moved by the origin, truncated); none beyond the
     // screen limit, where the integer DC calls would go wrong.
     std::optional<wxPoint> devicePoint(float x, float y) const;
+    // An ellipse's pixels for one size, pen width and styles, in any colours.
     struct Stamp {
-        wxBitmap bitmap;
         int pad = 0; // the stamp's margin around the ellipse's box, for the pen
-        // The marker's pixels, row by row, for copying them into an image directly.
+        // The marker's pixels, row by row: runs of the pen's or of the brush's pixels.
         struct Run {
             int row;
             int column;
             int length;
+            bool brush;
         };
         std::vector<Run> runs;
-        std::vector<std::uint32_t> pixels;
         bool copyable = false;
     };
-    void copyStamp(ImageTarget& target, const Stamp& stamp, int left, int top);
+    void copyStamp(ImageTarget& target, const Stamp& stamp, int left, int top,
+                   std::uint32_t penPixel, std::uint32_t brushPixel);
     // Null when no more stamps are made.
     const Stamp* ellipseStamp(int w, int h);
 
@@ -112,12 +118,16 @@ private:
     std::optional<PenKey> penKey_;
     wxPen pen_;
     std::optional<PenKey> selectedPen_; // none: the transparent pen
+    // The pen and brush selected, given to the DC only when it draws (null: the DC's own).
+    const wxPen* wantedPen_ = nullptr;
+    const wxBrush* wantedBrush_ = nullptr;
     std::optional<Color> brushKey_;
     wxBrush brush_;
 
-    // Point markers are thousands of equal small ellipses: each size, pen and brush is drawn once
-    // into a bitmap and then copied, which gives the same pixels without anti-aliasing.
-    using StampKey = std::tuple<int, int, wxUint32, int, int, wxUint32, int>;
+    // Point markers are thousands of equal small ellipses: each size, pen width and styles is
+    // drawn once into a bitmap, and its pixels are then set in the marker's colours, which gives
+    // the same pixels without anti-aliasing.
+    using StampKey = std::tuple<int, int, int, int, int>;
     std::map<StampKey, Stamp> stamps_;
     bool stampsAllowed_ = false;
 
