@@ -1,5 +1,6 @@
 #include "zel/display/gui/nice_draw_ctx.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/dcmemory.h>
@@ -120,6 +121,9 @@ void NiceDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
     double by = y2;
     if (!clipToScreenLimit(ax, ay, bx, by))
         return;
+    if (outsideClip(std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by),
+                    penMargin()))
+        return;
     if (ellipses_)
         flush();
     const bool tall = std::abs(by - ay) > TALL_LINE_ROWS;
@@ -133,6 +137,9 @@ void NiceDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
 void NiceDrawCtx::drawEllipse(float x, float y, float w, float h) {
     if (!(withinScreenLimit(x) && withinScreenLimit(y) && withinScreenLimit(w) &&
           withinScreenLimit(h)))
+        return;
+    if (outsideClip(std::min<double>(x, x + w), std::min<double>(y, y + h),
+                    std::max<double>(x, x + w), std::max<double>(y, y + h), penMargin()))
         return;
     if (!shortLines_.starts.empty() || !tallLines_.starts.empty())
         flush();
@@ -180,11 +187,29 @@ std::shared_ptr<DrawCtx> NiceDrawCtx::createForDc(wxMemoryDC& dc) const {
 void NiceDrawCtx::pushState() {
     flush();
     gc_->PushState();
+    savedAreas_.push_back(area_);
 }
 
 void NiceDrawCtx::popState() {
     flush();
     gc_->PopState();
+    if (!savedAreas_.empty()) {
+        area_ = savedAreas_.back();
+        savedAreas_.pop_back();
+    }
+}
+
+double NiceDrawCtx::penMargin() const {
+    // Half the pen, the round caps and the anti-aliased edge.
+    return (pen_ ? 0.5 * pen_->width : 0.5) + 2.0;
+}
+
+bool NiceDrawCtx::outsideClip(double left, double top, double right, double bottom,
+                              double margin) const {
+    if (!area_.clipped)
+        return false;
+    return right + area_.dx + margin < area_.left || left + area_.dx - margin > area_.right ||
+           bottom + area_.dy + margin < area_.top || top + area_.dy - margin > area_.bottom;
 }
 
 void NiceDrawCtx::clip(float x, float y, float w, float h) {
@@ -196,11 +221,27 @@ void NiceDrawCtx::clip(float x, float y, float w, float h) {
         left = top = width = height = 0.0; // nothing of it is on any screen: nothing may be drawn
     flush();
     gc_->Clip(left, top, width, height);
+    // The graphics context places the rectangle by the translation in force and keeps what it
+    // has in common with the clipping before.
+    const double l = left + area_.dx;
+    const double t = top + area_.dy;
+    const double r = l + width;
+    const double b = t + height;
+    if (area_.clipped) {
+        area_.left = std::max(area_.left, l);
+        area_.top = std::max(area_.top, t);
+        area_.right = std::min(area_.right, r);
+        area_.bottom = std::min(area_.bottom, b);
+    } else {
+        area_ = Area{area_.dx, area_.dy, true, l, t, r, b};
+    }
 }
 
 void NiceDrawCtx::translate(float dx, float dy) {
     flush();
     gc_->Translate(dx, dy);
+    area_.dx += dx;
+    area_.dy += dy;
 }
 
 std::vector<float> NiceDrawCtx::partialTextExtents(const wxString& text) {

@@ -59,6 +59,24 @@ private:
     // Short lines go in long paths; tall ones in short paths (see drawLine).
     LineBatch shortLines_;
     LineBatch tallLines_;
+    // The translation and the clipping in force, so that what lies wholly outside the clipping
+    // (much of the model in a tile of the animation) is not handed to the graphics context.
+    struct Area {
+        double dx = 0.0; // the translation
+        double dy = 0.0;
+        bool clipped = false;
+        double left = 0.0; // the clipping, in device pixels
+        double top = 0.0;
+        double right = 0.0;
+        double bottom = 0.0;
+    };
+    // Whether a box of the current coordinates, widened by margin, lies wholly outside the
+    // clipping.
+    bool outsideClip(double left, double top, double right, double bottom, double margin) const;
+    // How far beyond its geometry the pen in force draws.
+    double penMargin() const;
+    Area area_;
+    std::vector<Area> savedAreas_;
     // The ellipses held back, in the pen and brush selected.
     std::optional<wxGraphicsPath> ellipses_;
     std::size_t ellipseCount_ = 0;
