@@ -155,6 +155,7 @@ void animatedFrame(benchmark::State& state, bool fourTiles) {
     BenchHost host(mesh);
     auto* frame = new AnimationFrame(nullptr, &host);
     frame->buildLayout(); // ticks every frequency of the model's first set
+    frame->buildControls();
     for (wxWindow* child : frame->GetChildren()) {
         if (auto* box = dynamic_cast<wxCheckBox*>(child); box && box->GetLabel() == "Show original") {
             box->SetValue(false);
