@@ -41,9 +41,9 @@ const EditorMesh& animatedModel() {
     static const EditorMesh mesh = [] {
         const EditorMesh grid = bench::gridModel(10000, 20000, 10000);
         DirList dirs = grid.dirs();
-        for (Dir& d : dirs) {
-            d.azim = Angle(0.0, AngleUnit::DEG);
-            d.elev = Angle(90.0, AngleUnit::DEG);
+        for (std::size_t i = 0; i < dirs.size(); ++i) {
+            dirs[i].azim = Angle(0.0, AngleUnit::DEG);
+            dirs[i].elev = Angle(90.0, AngleUnit::DEG);
         }
         std::map<std::string, glm::vec3> at;
         for (const Vertex& v : grid.vertices())
@@ -155,6 +155,7 @@ void animatedFrame(benchmark::State& state, bool fourTiles) {
     BenchHost host(mesh);
     auto* frame = new AnimationFrame(nullptr, &host);
     frame->buildLayout(); // ticks every frequency of the model's first set
+    frame->buildControls();
     for (wxWindow* child : frame->GetChildren()) {
         if (auto* box = dynamic_cast<wxCheckBox*>(child); box && box->GetLabel() == "Show original") {
             box->SetValue(false);

@@ -1,5 +1,7 @@
 // The yardstick of scripts/startup-time.sh: the smallest toolkit program that shows a frame,
-// ending once the frame has been painted.
+// saying "painted" on standard output and ending once the frame has been painted.
+#include <cstdio>
+
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/frame.h>
@@ -14,7 +16,11 @@ public:
         panel->Bind(wxEVT_PAINT, [this, panel](wxPaintEvent&) {
             wxPaintDC dc(panel);
             dc.DrawLine(0, 0, 100, 100);
-            CallAfter([this] { ExitMainLoop(); });
+            CallAfter([this] {
+                std::puts("painted");
+                std::fflush(stdout);
+                ExitMainLoop();
+            });
         });
         frame->Show();
         return true;

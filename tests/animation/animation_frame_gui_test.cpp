@@ -167,6 +167,8 @@ protected:
         v->commitState("Shapes", animatedSquare(v->document().model));
         pump();
         a = v->animationFrame();
+        // The tests reach its controls whether it is shown or not.
+        a->buildControls();
     }
     MeshView* v = nullptr;
     AnimationFrame* a = nullptr;
@@ -198,6 +200,31 @@ TEST_F(AnimationFrameTest, ListsTheActiveSetWithTheUndefinedCountAndTheSets) {
     EXPECT_EQ(a->tiles().active().tickedIds, (std::set<unsigned>{1, 2}));
     press(buttonLabelled(a, _("Check/uncheck all")));
     EXPECT_TRUE(a->tiles().active().tickedIds.empty());
+}
+
+TEST_F(AnimationFrameTest, WithoutItsControlsYetTheWindowStillFollowsTheModel) {
+    // A model opened with frequencies starts with its first set ticked: Play is offered before
+    // the window has ever been shown (its controls are only put on when it is).
+    auto* opened = new MeshView(frame, makeMeshDocument("opened", std::nullopt, "Open model", v->document().model));
+    frame->addView(opened);
+    pump();
+    EXPECT_EQ(opened->animationFrame()->tiles().active().tickedIds, (std::set<unsigned>{1, 2}));
+    EXPECT_TRUE(opened->GetMenuBar()->IsEnabled(cmd::PLAY));
+
+    // The ticked frequencies go from the model while the window has no controls: Play goes too.
+    opened->commitState("Remove", v->document().model.animFreqs({}));
+    pump();
+    EXPECT_TRUE(opened->animationFrame()->tiles().active().tickedIds.empty());
+    EXPECT_FALSE(opened->GetMenuBar()->IsEnabled(cmd::PLAY));
+
+    // Shown for the first time, the window lists the model as it is now.
+    opened->commitState("Back", v->document().model);
+    AnimationFrame* w = opened->animationFrame();
+    w->Show();
+    pump();
+    EXPECT_EQ(w->setChoice()->GetCount(), 2u);
+    EXPECT_EQ(w->GetTitle(), "Animation (" + opened->GetTitle() + ")");
+    w->Close();
 }
 
 TEST_F(AnimationFrameTest, PlayShowsTheWindowAndTheCanvasMoves) {

@@ -69,6 +69,22 @@ AnimationFrame::~AnimationFrame() {
 }
 
 void AnimationFrame::buildLayout() {
+    repaint();
+    // A new view starts with the first set of its model, all of it ticked.
+    grid_ = initialTiles(host_->documentModel());
+    painter_.resetStrobe();
+    fillList();
+}
+
+bool AnimationFrame::Show(bool show) {
+    if (show)
+        buildControls();
+    return wxDialog::Show(show);
+}
+
+void AnimationFrame::buildControls() {
+    if (freqList_)
+        return;
     const SettingsPtr settings = currentSettings();
 
     setChoice_ = new wxChoice(this, wxID_ANY);
@@ -176,12 +192,6 @@ void AnimationFrame::buildLayout() {
         Move(std::max(x, area.x), std::max(outer.y, area.y));
     }
     rememberWindowGeometry("animation", this);
-    animationTimer_.Stop();
-    repaint();
-    // A new view starts with the first set of its model, all of it ticked.
-    grid_ = initialTiles(host_->documentModel());
-    painter_.resetStrobe();
-    updateControls();
     fillList();
 }
 
@@ -201,10 +211,14 @@ void AnimationFrame::setGrid(TileGrid grid) {
 }
 
 void AnimationFrame::fillList() {
-    if (!freqList_)
-        return;
     const EditorMesh model = host_->documentModel();
     grid_ = pruneTicks(std::move(grid_), model);
+    if (freqList_)
+        fillControls(model);
+    updateControls();
+}
+
+void AnimationFrame::fillControls(const EditorMesh& model) {
     const Tile& tile = grid_.active();
 
     freqList_->Clear();
@@ -235,7 +249,6 @@ void AnimationFrame::fillList() {
     setChoice_->SetSelection(selected);
 
     SetTitle(wxString::Format(_("Animation (%s)"), host_->viewTitle()));
-    updateControls();
 }
 
 void AnimationFrame::onSetChosen() {

@@ -32,8 +32,13 @@ public:
     AnimationFrame(wxWindow* parent, AnimationHost* host);
     ~AnimationFrame() override;
 
-    // Puts the controls on the window, once the model window has its canvas.
+    // Starts with the first set of the model, all of it ticked, once the model window has its
+    // canvas.
     void buildLayout();
+    // Puts the controls on the window. Done when it is first shown or a control is asked for:
+    // most model windows never show it, and the controls are a good part of a model's opening.
+    void buildControls();
+    bool Show(bool show = true) override;
 
     // The model window's paint while this window is shown.
     void paintTiles(DrawCtx& ctx, const EditorMesh& model);
@@ -69,12 +74,30 @@ public:
     int animationInterval() const { return animationTimer_.GetInterval(); }
     int captureInterval() const { return captureTimer_.GetInterval(); }
 
-    wxCheckListBox* freqList() const { return freqList_; }
-    wxChoice* setChoice() const { return setChoice_; }
-    wxButton* playButton() const { return playButton_; }
-    wxButton* stopButton() const { return stopButton_; }
-    wxSlider* strobeSlider() const { return strobeSlider_; }
-    wxButton* captureButton() const { return captureButton_; }
+    wxCheckListBox* freqList() {
+        buildControls();
+        return freqList_;
+    }
+    wxChoice* setChoice() {
+        buildControls();
+        return setChoice_;
+    }
+    wxButton* playButton() {
+        buildControls();
+        return playButton_;
+    }
+    wxButton* stopButton() {
+        buildControls();
+        return stopButton_;
+    }
+    wxSlider* strobeSlider() {
+        buildControls();
+        return strobeSlider_;
+    }
+    wxButton* captureButton() {
+        buildControls();
+        return captureButton_;
+    }
 
 private:
     void setGrid(TileGrid grid);
@@ -82,6 +105,8 @@ private:
     void onClose(wxCloseEvent& e);
     void onListTick();
     void onSetChosen();
+    // The set choice, the frequency list of the active tile and the title.
+    void fillControls(const EditorMesh& model);
 
     AnimationHost* host_;
     wxCheckListBox* freqList_ = nullptr;

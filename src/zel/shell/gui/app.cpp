@@ -100,11 +100,16 @@ bool App::OnInit() {
     splash->Show();
 
     openCommandLineFiles();
-    // scripts/startup-time.sh measures the start until the first model has been painted.
+    // scripts/startup-time.sh measures the start until the first model has been painted: once
+    // the canvas has drawn itself the program says so on standard output and ends.
     if (wxGetEnv("ZEL_EXIT_AFTER_FIRST_PAINT", nullptr) && !mainFrame_->views().empty()) {
         mainFrame_->views().front()->canvas()->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
             e.Skip();
-            CallAfter([this] { ExitMainLoop(); });
+            CallAfter([this] {
+                std::puts("painted");
+                std::fflush(stdout);
+                ExitMainLoop();
+            });
         });
     }
     // Once the frame is on the screen: the offer is a modal dialog.
@@ -244,7 +249,9 @@ void App::setUpLanguage() {
         // for the language; a missing one only leaves numbers in the system's format.
         wxLogNull quiet;
         locale_ = std::make_unique<wxLocale>();
-        locale_->Init(language, wxLOCALE_LOAD_DEFAULT);
+        // The toolkit's own catalogue is loaded by the translations installed below, which
+        // take the place of the locale's.
+        locale_->Init(language, wxLOCALE_DONT_LOAD_DEFAULT);
     }
     installTranslations(language);
 }

@@ -74,7 +74,6 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
            "frame");
     // The animation window exists, hidden, before the canvas first asks whether it is shown.
     animationFrame_ = new AnimationFrame(this, this);
-    animFreqsFrame_ = new AnimFreqsFrame(this, this, [this] { return document_.model; });
     canvas_ = new Canvas(this, this);
     buildToolBar();
     // A child frame of the tabbed frame has no toolbar of its own, so the toolbar sits above
@@ -117,8 +116,8 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     bindCommand(cmd::EDGES, [this] { startAction(std::make_shared<EdgesAction>(this, shownModel())); });
     bindCommand(cmd::DIRS, [this] { startAction(std::make_shared<DirsAction>(this, shownModel())); });
     bindCommand(cmd::ANIM_FREQS, [this] {
-        animFreqsFrame_->Show();
-        animFreqsFrame_->Raise();
+        animFreqsFrame()->Show();
+        animFreqsFrame()->Raise();
     });
     bindGeometryCommands();
     for (const auto& f : flagControls) {
@@ -414,6 +413,13 @@ EditorMesh MeshView::shownModel() const {
     return currentAction_ ? currentAction_->result() : document_.model;
 }
 
+AnimFreqsFrame* MeshView::animFreqsFrame() {
+    // Made when first asked for: most model windows never show it.
+    if (!animFreqsFrame_)
+        animFreqsFrame_ = new AnimFreqsFrame(this, this, [this] { return document_.model; });
+    return animFreqsFrame_;
+}
+
 bool MeshView::animationShown() const {
     return animationFrame_ && animationFrame_->IsShown();
 }
@@ -561,7 +567,8 @@ void MeshView::refreshView() {
     if (GetTitle() != title)
         SetTitle(title);
     animationFrame_->fillList();
-    animFreqsFrame_->fill();
+    if (animFreqsFrame_)
+        animFreqsFrame_->fill();
     canvas_->Refresh();
     updateMenus();
 }

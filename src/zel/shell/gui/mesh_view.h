@@ -76,7 +76,8 @@ public:
     // The animation window takes over the canvas while it is shown.
     bool animationShown() const;
     AnimationFrame* animationFrame() const { return animationFrame_; }
-    AnimFreqsFrame* animFreqsFrame() const { return animFreqsFrame_; }
+    // The animation frequencies window, made hidden the first time it is asked for.
+    AnimFreqsFrame* animFreqsFrame();
 
     // AnimationHost: what the animation window asks of this window.
     EditorMesh documentModel() const override { return document_.model; }

@@ -65,17 +65,22 @@ wxImage resourceImage(const char* name) {
     return wxBitmapBundle::FromSVG(bytes->data(), bytes->size(), size).GetBitmap(size).ConvertToImage();
 }
 
-wxIconBundle appIconBundle() {
-    const wxBitmapBundle bundle = resourceBitmapBundle("aaaaaa", wxSize(32, 32));
-    wxIconBundle icons;
-    if (!bundle.IsOk())
-        return icons;
-    for (int side : {16, 24, 32, 48, 64, 128, 256}) {
-        wxIcon icon;
-        icon.CopyFromBitmap(bundle.GetBitmap(wxSize(side, side)));
-        icons.AddIcon(icon);
-    }
-    return icons;
+const wxIconBundle& appIconBundle() {
+    // Drawn once for the whole run: the main frame and every model window carry it, and drawing
+    // the large sizes takes a noticeable part of a start. Never freed, so it outlives every window.
+    static const wxIconBundle* const icons = [] {
+        auto* bundleOfIcons = new wxIconBundle;
+        const wxBitmapBundle bundle = resourceBitmapBundle("aaaaaa", wxSize(32, 32));
+        if (bundle.IsOk()) {
+            for (int side : {16, 24, 32, 48, 64, 128, 256}) {
+                wxIcon icon;
+                icon.CopyFromBitmap(bundle.GetBitmap(wxSize(side, side)));
+                bundleOfIcons->AddIcon(icon);
+            }
+        }
+        return bundleOfIcons;
+    }();
+    return *icons;
 }
 
 wxIcon appIcon(wxSize size) {

@@ -14,8 +14,8 @@ wxBitmapBundle resourceBitmapBundle(const char* name, wxSize defaultSize);
 // A PNG (or SVG, at its own size) resource as an image; empty when there is none.
 wxImage resourceImage(const char* name);
 
-// The application icon ("aaaaaa") in the sizes window managers ask for.
-wxIconBundle appIconBundle();
+// The application icon ("aaaaaa") in the sizes window managers ask for, drawn once per run.
+const wxIconBundle& appIconBundle();
 wxIcon appIcon(wxSize size = wxSize(32, 32));
 
 } // namespace zel
