@@ -29,8 +29,13 @@ constexpr std::size_t ELLIPSE_BATCH = 256;
 NiceDrawCtx::NiceDrawCtx(Project project, wxFont labelFont, std::shared_ptr<wxGraphicsContext> gc,
                          bool twoBands)
     : DrawCtx(std::move(project), std::move(labelFont)), gc_(std::move(gc)) {
-    if (twoBands)
+#ifdef __WXGTK3__
+    // Only the cairo renderer's contexts are cairo contexts.
+    if (twoBands && gc_->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer())
         bands_ = BandPainter::forContext(gc_->GetNativeContext(), gc_->GetContentScaleFactor());
+#else
+    (void)twoBands;
+#endif
 }
 
 NiceDrawCtx::~NiceDrawCtx() {
