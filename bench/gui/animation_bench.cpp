@@ -41,9 +41,9 @@ const EditorMesh& animatedModel() {
     static const EditorMesh mesh = [] {
         const EditorMesh grid = bench::gridModel(10000, 20000, 10000);
         DirList dirs = grid.dirs();
-        for (Dir& d : dirs) {
-            d.azim = Angle(0.0, AngleUnit::DEG);
-            d.elev = Angle(90.0, AngleUnit::DEG);
+        for (std::size_t i = 0; i < dirs.size(); ++i) {
+            dirs[i].azim = Angle(0.0, AngleUnit::DEG);
+            dirs[i].elev = Angle(90.0, AngleUnit::DEG);
         }
         std::map<std::string, glm::vec3> at;
         for (const Vertex& v : grid.vertices())

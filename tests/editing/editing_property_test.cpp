@@ -10,11 +10,14 @@
 
 #include "support/units.h"
 #include "zel/editing/add_dirs.h"
+#include "zel/editing/dir_rows.h"
+#include "zel/editing/edge_rows.h"
 #include "zel/editing/pivot.h"
 #include "zel/editing/removal.h"
 #include "zel/editing/selection.h"
 #include "zel/editing/shapes.h"
 #include "zel/editing/transform.h"
+#include "zel/editing/vertex_rows.h"
 #include "zel/model/mesh_document.h"
 
 using namespace zel;
@@ -90,6 +93,100 @@ NameSet somePoints(Random& rng, const EditorMesh& model) {
     return s;
 }
 
+// The name of a random point of the model, now and then of none.
+std::string somePoint(Random& rng, const EditorMesh& model) {
+    if (model.vertices().empty() || uniform(rng, 0, 9) == 0)
+        return pick<std::string>(rng, {"no such point", ""});
+    return model.vertices()[static_cast<std::size_t>(uniform(rng, 0, int(model.vertices().size()) - 1))].id;
+}
+
+std::size_t someRow(Random& rng, std::size_t rows) { return static_cast<std::size_t>(uniform(rng, 0, int(rows) - 1)); }
+
+RowSelection someRows(Random& rng, std::size_t rows) {
+    RowSelection s(static_cast<std::size_t>(uniform(rng, 0, int(rows))));
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = uniform(rng, 0, 3) == 0;
+    return s;
+}
+
+// A few edits typed into one of the tables, then its validation. The table's result is taken
+// when its OK would be enabled; every result, taken or not, must be a sound model.
+std::pair<std::string, EditorMesh> tableEdit(Random& rng, const EditorMesh& model) {
+    EditorMesh edited = model;
+    TableErrors errors;
+    bool ok = false;
+    std::string name;
+    const int edits = uniform(rng, 1, 3);
+    switch (uniform(rng, 0, 2)) {
+    case 0: {
+        name = "points table";
+        VertexRows rows = vertexRows(model);
+        for (int n = 0; n < edits; ++n) {
+            if (rows.empty() || uniform(rng, 0, 4) == 0) {
+                const std::size_t pos = someRow(rng, rows.size() + 1);
+                const VertexRow row = makeVertexRow(rows, pos, model, model);
+                rows.insert(rows.begin() + std::ptrdiff_t(pos), row);
+                continue;
+            }
+            VertexRow& row = rows[someRow(rng, rows.size())];
+            switch (uniform(rng, 0, 4)) {
+            case 0: rows.erase(rows.begin() + (&row - rows.data())); break;
+            case 1: row.id = "t" + std::to_string(uniform(rng, 0, 99)); break; // a rename, may repeat
+            case 2: row.id = coin(rng) ? rows[someRow(rng, rows.size())].id : std::string(); break;
+            case 3: row.x = length(rng); break;
+            default: row.color = coin(rng) ? std::nullopt : std::optional<Color>(Color{200, 10, 10}); break;
+            }
+        }
+        ok = applyVertexRows(rows, someRows(rng, rows.size()), edited, errors);
+        break;
+    }
+    case 1: {
+        name = "lines table";
+        EdgeRows rows = model.edges();
+        for (int n = 0; n < edits; ++n) {
+            if (rows.empty() || uniform(rng, 0, 3) == 0) {
+                rows.push_back(Edge{somePoint(rng, model), somePoint(rng, model), std::nullopt, std::nullopt});
+                continue;
+            }
+            Edge& row = rows[someRow(rng, rows.size())];
+            switch (uniform(rng, 0, 3)) {
+            case 0: rows.erase(rows.begin() + (&row - rows.data())); break;
+            case 1: std::swap(row.a, row.b); break;
+            case 2: row.b = somePoint(rng, model); break; // may repeat a line or join a point to itself
+            default: row.thickness = unsigned(uniform(rng, 1, 4)); break;
+            }
+        }
+        ok = applyEdgeRows(rows, edited, errors);
+        break;
+    }
+    default: {
+        name = "directions table";
+        DirRows rows = dirRows(model);
+        for (int n = 0; n < edits; ++n) {
+            if (rows.empty() || uniform(rng, 0, 3) == 0) {
+                const std::size_t pos = someRow(rng, rows.size() + 1);
+                DirRow row = makeDirRow(rows, pos, model, AngleUnit::DEG);
+                if (coin(rng))
+                    row.vert_id = somePoint(rng, model);
+                rows.insert(rows.begin() + std::ptrdiff_t(pos), row);
+                continue;
+            }
+            DirRow& row = rows[someRow(rng, rows.size())];
+            switch (uniform(rng, 0, 3)) {
+            case 0: rows.erase(rows.begin() + (&row - rows.data())); break;
+            case 1: row.id = unsigned(uniform(rng, 0, 12)); break; // may be 0 or repeat a number
+            case 2: row.vert_id = somePoint(rng, model); break;
+            default: row.azim = angle(rng); break;
+            }
+        }
+        ok = applyDirRows(rows, someRows(rng, rows.size()), edited, errors);
+        break;
+    }
+    }
+    EXPECT_EQ(violation(edited), "") << "the " << name << " made an unsound model";
+    return {name, ok ? edited : model};
+}
+
 // A model to start from: a grid of points with lines, directions, frequencies with phasors.
 EditorMesh startModel(Random& rng) {
     EditorMesh model = addShapePreview(EditorMesh(), gridShape(test::m(2), test::m(2), 5, 4), test::m(0),
@@ -110,7 +207,7 @@ EditorMesh startModel(Random& rng) {
 // One edit drawn at random, as a name and the model it makes.
 std::pair<std::string, EditorMesh> randomEdit(Random& rng, const EditorMesh& model) {
     const bool big = model.vertices().size() > 250;
-    switch (uniform(rng, 0, big ? 13 : 11)) {
+    switch (uniform(rng, 0, big ? 16 : 14)) {
     case 0: {
         const Length x = length(rng), y = length(rng), z = length(rng);
         const unsigned n = static_cast<unsigned>(uniform(rng, 0, 5));
@@ -185,6 +282,9 @@ std::pair<std::string, EditorMesh> randomEdit(Random& rng, const EditorMesh& mod
     }
     case 10: return {"delete lines", applyRemoval(model, EdgeRemoval(model))};
     case 11: return {"delete directions", applyRemoval(model, DirRemoval(model))};
+    case 12:
+    case 13:
+    case 14: return tableEdit(rng, model);
     default: return {"delete points", applyRemoval(model, VertexRemoval(model))};
     }
 }
@@ -242,6 +342,7 @@ TEST(EditingProperty, RandomEditsKeepTheModelSoundAndTheHistoryExact) {
     // Every kind of step was taken many times.
     for (const char* kind : {"shape", "move", "rotate", "scale", "mirror", "ref to origin", "ref to selection",
                              "move ref", "select", "select directions", "add directions", "delete lines",
-                             "delete directions", "delete points", "undo", "redo"})
+                             "delete directions", "delete points", "points table", "lines table", "directions table",
+                             "undo", "redo"})
         EXPECT_GT(counts[kind], 20) << kind;
 }

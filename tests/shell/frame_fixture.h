@@ -133,8 +133,8 @@ protected:
     wxString writeModel(const wxString& name, double dx = 0) {
         EditorMesh model = newDocument("x").document.model;
         VertexList vs = model.vertices();
-        for (auto& v : vs)
-            v.x = v.x + Length(dx, LengthUnit::M);
+        for (std::size_t i = 0; i < vs.size(); ++i)
+            vs[i].x = vs[i].x + Length(dx, LengthUnit::M);
         model = model.vertices(vs);
         const wxString path = dir_ + "/" + name;
         EXPECT_TRUE(saveModel(toUtf8(path), model, std::nullopt, std::nullopt));

@@ -214,7 +214,12 @@ void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& 
                     std::min(clip.right, std::max(std::max(p0, p1), std::max(q0, q1)));
                 return x0 >= xEnd || covered(block, blockEnd, x0, xEnd);
             };
-            // Large blocks first, and the small ones within a large one that is not left out.
+            // The whole band first, then large blocks, and the small ones within a large one
+            // that is not left out.
+            if (to - from > LINE_BLOCK_ROWS && leftOut(from, to)) {
+                from = to;
+                continue;
+            }
             constexpr int LARGE = LINE_BLOCK_ROWS * LINE_BLOCK_ROWS_PER_LARGE;
             for (int large = from; large < to;) {
                 const int largeEnd = std::min(to, (large & -LARGE) + LARGE);

@@ -98,11 +98,19 @@ bool PaintedMask::all(int yFrom, int yTo, int x0, int x1) const {
     const int rowTo = yTo - originY_;
     const int from = x0 - originX_;
     const int to = x1 - originX_;
-    // Whole tile rows are asked of the tiles first: the tiles that the columns touch at all.
-    if (rowFrom % TILE == 0 && rowTo % TILE == 0 &&
-        tilesSet(rowFrom / TILE, rowTo / TILE, from / TILE, (to - 1) / TILE + 1))
-        return true;
-    return pixelsSet(rowFrom, rowTo, from, to);
+    // The whole tile rows inside are asked of the tiles first (the tiles that the columns touch
+    // at all), and of the pixels only where that fails; the rows above and below them of the
+    // pixels.
+    const int tileRowFrom = (rowFrom + TILE - 1) / TILE;
+    const int tileRowTo = rowTo / TILE;
+    if (tileRowFrom >= tileRowTo)
+        return pixelsSet(rowFrom, rowTo, from, to);
+    const int middleFrom = tileRowFrom * TILE;
+    const int middleTo = tileRowTo * TILE;
+    if (!pixelsSet(rowFrom, middleFrom, from, to) || !pixelsSet(middleTo, rowTo, from, to))
+        return false;
+    return tilesSet(tileRowFrom, tileRowTo, from / TILE, (to - 1) / TILE + 1) ||
+           pixelsSet(middleFrom, middleTo, from, to);
 }
 
 void PaintedMask::mark(int yFrom, int yTo, int x0, int x1) {

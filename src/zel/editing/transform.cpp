@@ -7,25 +7,39 @@
 
 namespace zel {
 
-EditorMesh transformPreview(const EditorMesh& base, const NameSet& targets, const TransformMode& mode,
-                            const VertexTransform& vertex, const DirTransform& dir) {
-    const Pivot& p = base.pivot();
-    // Which points are targets, found once by position: the directions ask again for each.
+TargetPositions findTargets(const EditorMesh& base, const NameSet& targets) {
     const VertexList& points = base.vertices();
     const VertexNameIndex index(points);
-    std::vector<char> isTarget(points.size(), 0);
+    TargetPositions found;
+    found.vertices.assign(points.size(), 0);
     for (const std::string& name : targets)
         if (const auto i = index.find(name))
-            isTarget[*i] = 1;
-    const auto atTarget = [&](const Dir& d) {
+            found.vertices[*i] = 1;
+    found.dirs.reserve(base.dirs().size());
+    for (const Dir& d : base.dirs()) {
         const auto i = index.find(d.vert_id);
-        return i && isTarget[*i];
-    };
+        found.dirs.push_back(i && found.vertices[*i]);
+    }
+    return found;
+}
+
+EditorMesh transformPreview(const EditorMesh& base, const NameSet& targets, const TransformMode& mode,
+                            const VertexTransform& vertex, const DirTransform& dir) {
+    return transformPreview(base, targets, findTargets(base, targets), mode, vertex, dir);
+}
+
+EditorMesh transformPreview(const EditorMesh& base, const NameSet& targets, const TargetPositions& found,
+                            const TransformMode& mode, const VertexTransform& vertex, const DirTransform& dir) {
+    const Pivot& p = base.pivot();
+    const VertexList& points = base.vertices();
+    const std::vector<char>& isTarget = found.vertices;
 
     if (!mode.copy) {
+        // Only the leaves of the point and direction lists that hold a target are copied; the
+        // setters see the same names in the same order and need not check them again.
         VertexList vertices = points;
         bool moved = false;
-        for (std::size_t i = 0; i < vertices.size(); ++i)
+        for (std::size_t i = 0; i < isTarget.size(); ++i)
             if (isTarget[i]) {
                 vertices[i] = vertex(p, points[i]);
                 moved = true;
@@ -34,20 +48,22 @@ EditorMesh transformPreview(const EditorMesh& base, const NameSet& targets, cons
         // The directions are replaced only when one of them turns: a move keeps the others' part.
         DirList dirs;
         bool turned = false;
-        for (std::size_t i = 0; i < base.dirs().size(); ++i) {
-            const Dir& d = base.dirs()[i];
-            if (!atTarget(d))
-                continue;
-            if (!turned) {
-                dirs = base.dirs();
-                turned = true;
+        std::size_t i = 0;
+        for (const Dir& d : base.dirs()) {
+            if (found.dirs[i]) {
+                if (!turned) {
+                    dirs = base.dirs();
+                    turned = true;
+                }
+                dirs[i] = dir(d);
             }
-            dirs[i] = dir(d);
+            ++i;
         }
         if (turned)
             result = result.dirs(std::move(dirs));
         // Most moves work on the selection itself, which then stays shared.
-        return result.selectedVertices() == targets ? result : result.selectedVertices(targets);
+        const NameSet& selected = result.selectedVertices();
+        return &selected == &targets || selected == targets ? result : result.selectedVertices(targets);
     }
 
     const std::vector<std::string> names = base.freeVertexIds(targets.size());
@@ -57,9 +73,9 @@ EditorMesh transformPreview(const EditorMesh& base, const NameSet& targets, cons
     EdgeList newEdges;
     VertexList vertices;
     vertices.reserve(base.vertices().size() + targets.size());
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const Vertex& v = points[i];
-        if (isTarget[i]) {
+    std::size_t i = 0;
+    for (const Vertex& v : points) {
+        if (isTarget[i++]) {
             Vertex copy = vertex(p, v);
             copy.id = names[k++];
             copyOf.emplace(v.id, copy.id);

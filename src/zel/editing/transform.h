@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "zel/editing/axis.h"
 #include "zel/model/editor_mesh.h"
@@ -20,6 +21,15 @@ struct TransformMode {
 using VertexTransform = std::function<Vertex(const Pivot&, const Vertex&)>;
 using DirTransform = std::function<Dir(const Dir&)>;
 
+// The targets of a transformation found in its base model by position: which points are targets,
+// and which directions hang on one. An action works them out again only when its targets change,
+// so the preview it draws again and again finds no names.
+struct TargetPositions {
+    std::vector<char> vertices; // by point position
+    std::vector<char> dirs;     // by direction position
+};
+TargetPositions findTargets(const EditorMesh& base, const NameSet& targets);
+
 // The model with the target points transformed about the base model's ref point. Moving replaces
 // the targets and their directions in place and leaves the targets selected. Copying puts each
 // copy (named with the smallest free numbers) directly before the point it was made from, and
@@ -28,6 +38,9 @@ using DirTransform = std::function<Dir(const Dir&)>;
 // name no point are left out.
 EditorMesh transformPreview(const EditorMesh& base, const NameSet& targets, const TransformMode& mode,
                             const VertexTransform& vertex, const DirTransform& dir);
+// The same with the targets already found (findTargets of the same base and targets).
+EditorMesh transformPreview(const EditorMesh& base, const NameSet& targets, const TargetPositions& found,
+                            const TransformMode& mode, const VertexTransform& vertex, const DirTransform& dir);
 
 // The point formulas. Each result keeps the point's name and colour; every sum and difference of
 // two lengths is in the lower-numbered of their units.

@@ -1,5 +1,6 @@
 #include "zel/model/editor_mesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -41,6 +42,10 @@ bool phasorsEqual(const std::map<unsigned, Phasor>& a, const std::map<unsigned, 
     return true;
 }
 
+template <class T, class Eq> bool listsEqual(const ChunkedList<T>& a, const ChunkedList<T>& b, Eq eq) {
+    return a.equalBy(b, eq);
+}
+
 template <class T, class Eq> bool listsEqual(const std::vector<T>& a, const std::vector<T>& b, Eq eq) {
     if (a.size() != b.size())
         return false;
@@ -60,18 +65,28 @@ EditorMesh::EditorMesh()
 
 EditorMesh EditorMesh::vertices(VertexList v) const {
     EditorMesh m = *this;
+    // The same names in the same order (a move, a new colour): valid as the old list was, and
+    // every line and direction keeps its point. Leaves the two lists share are not looked at.
+    if (v.equalBy(*vertices_, [](const Vertex& a, const Vertex& b) { return a.id == b.id; })) {
+        m.vertices_ = std::make_shared<const VertexList>(std::move(v));
+        return m;
+    }
+
     // A flat index of the names: a hundred thousand points cost no allocation each.
     std::optional<VertexNameIndex> names(std::in_place, v);
     bool valid = !names->hasRepeats();
-    for (std::size_t i = 0; i < v.size() && valid; ++i)
-        valid = !v[i].id.empty();
+    for (auto it = v.begin(); it != v.end() && valid; ++it)
+        valid = !it->id.empty();
     if (!valid) {
         // The first point of a name wins; a point without a name goes.
         VertexList kept;
-        kept.reserve(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i)
-            if (!v[i].id.empty() && names->find(v[i].id) == i)
-                kept.push_back(std::move(v[i]));
+        std::size_t i = 0;
+        for (const Vertex& x : v) {
+            if (!x.id.empty() && names->find(x.id) == i)
+                kept.push_back(x);
+            ++i;
+        }
+        names.reset();
         v = std::move(kept);
         names.emplace(v);
     }
@@ -80,23 +95,23 @@ EditorMesh EditorMesh::vertices(VertexList v) const {
     // Lines and directions of points that are gone go with them, silently: this is how
     // removing a point removes what hangs on it.
     const auto known = [&names](const std::string& name) { return names->find(name).has_value(); };
-    EdgeList edges;
-    edges.reserve(edges_->size());
-    for (const Edge& e : *edges_)
-        if (known(e.a) && known(e.b))
-            edges.push_back(e);
-    DirList dirs;
-    dirs.reserve(dirs_->size());
-    for (const Dir& d : *dirs_)
-        if (known(d.vert_id))
-            dirs.push_back(d);
+    if (!std::all_of(edges_->begin(), edges_->end(), [&](const Edge& e) { return known(e.a) && known(e.b); })) {
+        EdgeList edges;
+        for (const Edge& e : *edges_)
+            if (known(e.a) && known(e.b))
+                edges.push_back(e);
+        m.edges_ = std::make_shared<const EdgeList>(std::move(edges));
+    }
+    if (!std::all_of(dirs_->begin(), dirs_->end(), [&](const Dir& d) { return known(d.vert_id); })) {
+        DirList dirs;
+        for (const Dir& d : *dirs_)
+            if (known(d.vert_id))
+                dirs.push_back(d);
+        m.dirs_ = std::make_shared<const DirList>(std::move(dirs));
+    }
 
     names.reset();
     m.vertices_ = std::make_shared<const VertexList>(std::move(v));
-    if (edges.size() != edges_->size())
-        m.edges_ = std::make_shared<const EdgeList>(std::move(edges));
-    if (dirs.size() != dirs_->size())
-        m.dirs_ = std::make_shared<const DirList>(std::move(dirs));
     return m;
 }
 
@@ -126,21 +141,28 @@ EditorMesh EditorMesh::edges(EdgeList e) const {
 
 EditorMesh EditorMesh::dirs(DirList d) const {
     EditorMesh m = *this;
+    // The same numbers at the same points (a turn, a new colour): valid as the old list was.
+    if (d.equalBy(*dirs_, [](const Dir& a, const Dir& b) { return a.id == b.id && a.vert_id == b.vert_id; })) {
+        m.dirs_ = std::make_shared<const DirList>(std::move(d));
+        return m;
+    }
     const VertexNameIndex names(*vertices_);
     std::unordered_set<unsigned> ids;
     ids.reserve(d.size());
-    DirList kept;
-    kept.reserve(d.size());
-    bool valid = true;
-    for (Dir& x : d) {
-        if (x.vert_id.empty() || !names.find(x.vert_id) || x.id == 0 || !ids.insert(x.id).second) {
-            valid = false;
-            continue;
-        }
-        kept.push_back(std::move(x));
-    }
+    const auto keep = [&](const Dir& x) {
+        return !x.vert_id.empty() && names.find(x.vert_id) && x.id != 0 && ids.insert(x.id).second;
+    };
+    const bool valid = std::all_of(d.begin(), d.end(), keep);
     wxASSERT(valid);
-    m.dirs_ = std::make_shared<const DirList>(std::move(kept));
+    if (!valid) {
+        ids.clear();
+        DirList kept;
+        for (const Dir& x : d)
+            if (keep(x))
+                kept.push_back(x);
+        d = std::move(kept);
+    }
+    m.dirs_ = std::make_shared<const DirList>(std::move(d));
     return m;
 }
 
@@ -178,15 +200,17 @@ EditorMesh EditorMesh::pivot(Pivot p) const {
 
 std::map<std::string, std::size_t> EditorMesh::vertexIndex() const {
     std::map<std::string, std::size_t> index;
-    for (std::size_t i = 0; i < vertices_->size(); ++i)
-        index.emplace((*vertices_)[i].id, i);
+    std::size_t i = 0;
+    for (const Vertex& v : *vertices_)
+        index.emplace(v.id, i++);
     return index;
 }
 
 std::map<unsigned, std::size_t> EditorMesh::dirIndex() const {
     std::map<unsigned, std::size_t> index;
-    for (std::size_t i = 0; i < dirs_->size(); ++i)
-        index.emplace((*dirs_)[i].id, i);
+    std::size_t i = 0;
+    for (const Dir& d : *dirs_)
+        index.emplace(d.id, i++);
     return index;
 }
 
@@ -201,8 +225,9 @@ std::multimap<std::string, std::size_t> EditorMesh::edgesByVertex() const {
 
 std::multimap<std::string, std::size_t> EditorMesh::dirsByVertex() const {
     std::multimap<std::string, std::size_t> index;
-    for (std::size_t i = 0; i < dirs_->size(); ++i)
-        index.emplace((*dirs_)[i].vert_id, i);
+    std::size_t i = 0;
+    for (const Dir& d : *dirs_)
+        index.emplace(d.vert_id, i++);
     return index;
 }
 

@@ -11,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "zel/model/amplitude.h"
+#include "zel/model/chunked_list.h"
 #include "zel/model/color.h"
 #include "zel/model/units.h"
 
@@ -54,9 +55,11 @@ struct Pivot {
     Length x, y, z;
 };
 
-using VertexList = std::vector<Vertex>;
+// Points and directions are the parts a small edit of a large model touches: their lists share
+// storage between copies, so a history of single-point moves keeps little more than one model.
+using VertexList = ChunkedList<Vertex>;
 using EdgeList = std::vector<Edge>;
-using DirList = std::vector<Dir>;
+using DirList = ChunkedList<Dir>;
 using AnimFreqList = std::vector<AnimFreq>;
 using NameSet = std::set<std::string>;
 using IdSet = std::set<unsigned>;

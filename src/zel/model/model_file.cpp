@@ -395,8 +395,8 @@ template <class V> AnimFreq readAnimFreq(const V& v, AmplitudeCache& amps) {
 }
 
 // Reads the n-th element of a list onto its end, naming the element when it fails.
-template <class T, class V, class Read>
-void readElement(std::vector<T>& out, const V& item, unsigned n, const wxString& what, Read& read) {
+template <class List, class V, class Read>
+void readElement(List& out, const V& item, unsigned n, const wxString& what, Read& read) {
     try {
         out.push_back(read(item));
     } catch (const std::exception& e) {

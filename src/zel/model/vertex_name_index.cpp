@@ -4,7 +4,13 @@
 
 namespace zel {
 
-VertexNameIndex::VertexNameIndex(const VertexList& vertices) : vertices_(vertices) {
+VertexNameIndex::VertexNameIndex(const VertexList& vertices) {
+    // The names by position, gathered in one walk: the list is slower to read by position.
+    names_.reserve(vertices.size());
+    vertices.forEachRun([this](const Vertex* run, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k)
+            names_.push_back(&run[k].id);
+    });
     // At most half full, so a search ends after a few slots.
     std::size_t size = 16;
     while (size < 2 * vertices.size())
@@ -13,13 +19,13 @@ VertexNameIndex::VertexNameIndex(const VertexList& vertices) : vertices_(vertice
     mask_ = size - 1;
     const std::hash<std::string_view> hash;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const std::string_view name = vertices[i].id;
+        const std::string_view name = *names_[i];
         for (std::size_t at = hash(name) & mask_;; at = (at + 1) & mask_) {
             if (slots_[at] == EMPTY) {
                 slots_[at] = static_cast<std::uint32_t>(i);
                 break;
             }
-            if (vertices_[slots_[at]].id == name) {
+            if (*names_[slots_[at]] == name) {
                 repeats_ = true;
                 break; // the first of a repeated name stays
             }
@@ -32,7 +38,7 @@ std::optional<std::size_t> VertexNameIndex::find(std::string_view name) const {
         const std::uint32_t i = slots_[at];
         if (i == EMPTY)
             return std::nullopt;
-        if (vertices_[i].id == name)
+        if (*names_[i] == name)
             return i;
     }
 }

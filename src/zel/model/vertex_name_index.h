@@ -24,8 +24,8 @@ public:
 
 private:
     static constexpr std::uint32_t EMPTY = 0xffffffffu;
-    const VertexList& vertices_;
-    std::vector<std::uint32_t> slots_; // indexes into the list, EMPTY where free
+    std::vector<const std::string*> names_; // of the points in list order
+    std::vector<std::uint32_t> slots_;      // indexes into the list, EMPTY where free
     std::size_t mask_ = 0;
     bool repeats_ = false;
 };

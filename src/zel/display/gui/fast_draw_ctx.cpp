@@ -81,6 +81,7 @@ FastDrawCtx::FastDrawCtx(Project project, wxFont labelFont, wxDC* dc)
 
 FastDrawCtx::~FastDrawCtx() {
     flushLines();
+    flushBox();
     target_.reset();
     if (gc_)
         gc_->SetAntialiasMode(previousAntialias_);
@@ -114,7 +115,27 @@ void FastDrawCtx::flushLines() {
 
 void FastDrawCtx::otherDrawing() {
     flushLines();
+    flushBox();
     painted_.forget();
+}
+
+void FastDrawCtx::includeInBox(int left, int top, int right, int bottom) {
+    if (!box_) {
+        box_ = PixelRect{left, top, right, bottom};
+        return;
+    }
+    box_->left = std::min(box_->left, left);
+    box_->top = std::min(box_->top, top);
+    box_->right = std::max(box_->right, right);
+    box_->bottom = std::max(box_->bottom, bottom);
+}
+
+void FastDrawCtx::flushBox() {
+    if (!box_)
+        return;
+    dc_->CalcBoundingBox(box_->left, box_->top);
+    dc_->CalcBoundingBox(box_->right, box_->bottom);
+    box_.reset();
 }
 
 // The DC gets the pen and brush only when it draws: most drawing goes into the image directly,
@@ -212,8 +233,7 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
         dc_->DrawLine(ix1, iy1, ix2, iy2);
         return;
     }
-    dc_->CalcBoundingBox(ix1, iy1);
-    dc_->CalcBoundingBox(ix2, iy2);
+    includeInBox(std::min(ix1, ix2), std::min(iy1, iy2), std::max(ix1, ix2), std::max(iy1, iy2));
     if (!selectedPen_)
         return;
     // A pen narrower than a pixel is the toolkit's to draw.

@@ -65,6 +65,10 @@ private:
     void flushLines();
     // Before anything but a line laid into the image directly is drawn.
     void otherDrawing();
+    // The DC's bounding box learns of the lines' ends once for a run of lines, not per line.
+    void includeInBox(int left, int top, int right, int bottom);
+    void flushBox();
+    std::optional<PixelRect> box_;
     bool outsideArea(int left, int top, int right, int bottom) const;
     // The same for a box from a corner; a negative size counts from the other corner.
     bool boxOutsideArea(int x, int y, int w, int h) const;

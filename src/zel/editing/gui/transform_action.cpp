@@ -13,21 +13,24 @@ namespace zel {
 
 TransformAction::TransformAction(ActionHost* host, const EditorMesh& base, const wxString& title,
                                  const wxString& placementKey)
-    : DialogAction(host, title, placementKey), base_(base), targets_(base.selectedVertices()) {
+    : DialogAction(host, title, placementKey), base_(base), targets_(base.selectedVertices()),
+      found_(findTargets(base_, targets_)) {
     inputs_ = new wxPanel(panel(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel");
 }
 
 EditorMesh TransformAction::result() const {
     return transformPreview(
-        base_, targets_, mode_, [this](const Pivot& p, const Vertex& v) { return transformVertex(p, v); },
+        base_, targets_, found_, mode_, [this](const Pivot& p, const Vertex& v) { return transformVertex(p, v); },
         [this](const Dir& d) { return transformDir(d); });
 }
 
 bool TransformAction::onClick(const Project& project, float x, float y, bool) {
     const EditorMesh shown = result();
     if (const auto v = project.pickVertex(shown.vertices(), x, y)) {
-        if (!targets_.erase(v->id))
-            targets_.insert(v->id);
+        NameSet targets = targets_;
+        if (!targets.erase(v->id))
+            targets.insert(v->id);
+        setTargets(std::move(targets));
         change();
     }
     return true;
@@ -36,8 +39,13 @@ bool TransformAction::onClick(const Project& project, float x, float y, bool) {
 void TransformAction::setVertexSelection(const NameSet& names) {
     if (mode_.copy)
         return;
-    targets_ = names;
+    setTargets(names);
     change();
+}
+
+void TransformAction::setTargets(NameSet targets) {
+    targets_ = std::move(targets);
+    found_ = findTargets(base_, targets_);
 }
 
 void TransformAction::setCopy(bool copy) {
@@ -123,7 +131,8 @@ EditorMesh RotateAction::result() const {
     // The same formulas, with the sine and cosine worked out once for the whole preview.
     const Rotation rotation(angle, axis);
     return transformPreview(
-        base(), targets(), mode(), [&rotation](const Pivot& p, const Vertex& v) { return rotation.vertex(p, v); },
+        base(), targets(), targetPositions(), mode(),
+        [&rotation](const Pivot& p, const Vertex& v) { return rotation.vertex(p, v); },
         [&rotation](const Dir& d) { return rotation.dir(d); });
 }
 

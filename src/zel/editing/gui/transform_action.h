@@ -26,6 +26,8 @@ public:
 
     const EditorMesh& base() const { return base_; }
     const NameSet& targets() const { return targets_; }
+    // The targets found in the base model, worked out again whenever they change.
+    const TargetPositions& targetPositions() const { return found_; }
     const TransformMode& mode() const { return mode_; }
     // What the Move points and Copy points buttons do.
     void setCopy(bool copy);
@@ -48,9 +50,11 @@ protected:
 
 private:
     void refreshMode();
+    void setTargets(NameSet targets);
 
     EditorMesh base_;
     NameSet targets_;
+    TargetPositions found_;
     TransformMode mode_;
     wxPanel* inputs_ = nullptr;
     wxRadioButton* moveButton_ = nullptr;
