@@ -53,6 +53,8 @@ void MeshTopology::update(const EditorMesh& mesh) {
         &mesh_->dirs() == &mesh.dirs())
         return;
     mesh_ = mesh;
+    ownPositions_.clear();
+    ownPositionsKnown_ = false;
     const VertexNameIndex index(mesh.vertices());
     auto at = [&index](const std::string& name) {
         const std::optional<std::size_t> i = index.find(name);
@@ -68,6 +70,16 @@ void MeshTopology::update(const EditorMesh& mesh) {
     dirPoints_.reserve(mesh.dirs().size());
     for (const Dir& d : mesh.dirs())
         dirPoints_.push_back(at(d.vert_id));
+}
+
+const std::vector<glm::vec3>& MeshTopology::ownPositions() {
+    if (!ownPositionsKnown_ && mesh_) {
+        ownPositions_.reserve(mesh_->vertices().size());
+        for (const Vertex& v : mesh_->vertices())
+            ownPositions_.push_back(vertexPosition(v));
+        ownPositionsKnown_ = true;
+    }
+    return ownPositions_;
 }
 
 void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
@@ -187,6 +199,14 @@ void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& po
     withStandardColors(ctx, mesh, [&](const auto& vertexColor, const auto& edgeColor, const auto& dirColor) {
         drawMeshWith(ctx, mesh, vertexColor, edgeColor, dirColor, position, topology);
     });
+}
+
+void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, MeshTopology& topology) {
+    const ViewFlags& flags = ctx.flags;
+    if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
+        return;
+    topology.update(mesh);
+    drawMeshStandardAt(ctx, mesh, topology.ownPositions(), &topology);
 }
 
 void drawMeshStandardAt(DrawCtx& ctx, const EditorMesh& mesh, const std::vector<glm::vec3>& positions,
