@@ -33,9 +33,10 @@ double cpuSeconds() {
 }
 
 struct ModelFile {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "zel-bench-large.zel";
-    ModelFile() {
-        if (!saveModel(path.string(), bench::generateModel(), std::nullopt, std::nullopt))
+    std::filesystem::path path;
+    ModelFile(const char* name, const EditorMesh& model)
+        : path(std::filesystem::temp_directory_path() / name) {
+        if (!saveModel(path.string(), model, std::nullopt, std::nullopt))
             path.clear();
     }
     ~ModelFile() {
@@ -44,8 +45,15 @@ struct ModelFile {
     }
 };
 
+// Lines between random points: each crosses the whole view, the worst case for drawing.
 const ModelFile& modelFile() {
-    static ModelFile f;
+    static ModelFile f("zel-bench-large.zel", bench::generateModel());
+    return f;
+}
+
+// The same counts as a measured structure: lines between neighbouring points.
+const ModelFile& meshFile() {
+    static ModelFile f("zel-bench-large-mesh.zel", bench::generateMeshModel());
     return f;
 }
 
@@ -119,9 +127,8 @@ void BM_OpenLargeModel(benchmark::State& state) {
 }
 
 // A middle-button drag turns the view a little per motion and repaints: one step.
-void BM_TurnLargeModel(benchmark::State& state) {
-    const std::string path = modelFile().path.string();
-    std::optional<DocumentRecord> rec = loadModel(path);
+void turn(benchmark::State& state, const ModelFile& file) {
+    std::optional<DocumentRecord> rec = loadModel(file.path.string());
     if (!rec) {
         state.SkipWithError("load failed");
         return;
@@ -139,7 +146,18 @@ void BM_TurnLargeModel(benchmark::State& state) {
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
+// The worst case: every line crosses the view, each pixel is drawn about forty times.
+void BM_TurnLargeModel(benchmark::State& state) {
+    turn(state, modelFile());
+}
+
+// What users' largest models are like: a finite-element mesh or a dense scan.
+void BM_TurnLargeMesh(benchmark::State& state) {
+    turn(state, meshFile());
+}
+
 } // namespace
 
 BENCHMARK(BM_OpenLargeModel)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_TurnLargeModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TurnLargeMesh)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -7,7 +7,8 @@
 #include <wx/frame.h>
 #include <wx/panel.h>
 
-namespace {
+// Outside an unnamed namespace: the application macro declares wxGetApp() returning it, which
+// would otherwise be an unused function of this file only.
 class MinimalApp : public wxApp {
 public:
     bool OnInit() override {
@@ -26,6 +27,5 @@ public:
         return true;
     }
 };
-} // namespace
 
 wxIMPLEMENT_APP(MinimalApp);

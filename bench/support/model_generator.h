@@ -17,4 +17,9 @@ struct ModelSize {
 // on every call.
 EditorMesh generateModel(const ModelSize& size = {});
 
+// A measured structure of about the given size: points on a grid over a curved surface, lines
+// joining neighbouring points, directions normal to the surface; the same animation as
+// generateModel. Most of its lines are a few pixels long on the screen, as in a real mesh or scan.
+EditorMesh generateMeshModel(const ModelSize& size = {});
+
 } // namespace zel::bench

@@ -24,6 +24,16 @@ using namespace zel::test;
 
 namespace {
 
+// "p<i>_<j>", appended piece by piece: GCC 12's Release build takes `"p" + std::string` for an
+// out-of-bounds copy and warns (-Warray-bounds).
+std::string gridPointName(int i, int j) {
+    std::string name = "p";
+    name += std::to_string(i);
+    name += '_';
+    name += std::to_string(j);
+    return name;
+}
+
 constexpr Color BLACK{0, 0, 0};
 
 // Puts a settings record in force for one test.
@@ -51,11 +61,10 @@ EditorMesh sampleModel() {
     unsigned dirId = 1;
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 5; ++j) {
-            const std::string name = "p" + std::to_string(i) + "_" + std::to_string(j);
+            const std::string name = gridPointName(i, j);
             points.push_back(point(name, i, j, 0.1 * i * j));
             if (i > 0)
-                lines.push_back(
-                    Edge{"p" + std::to_string(i - 1) + "_" + std::to_string(j), name, {}, {}});
+                lines.push_back(Edge{gridPointName(i - 1, j), name, {}, {}});
             dirs.push_back(direction(dirId++, name, 30.0 * j, 10.0 * i));
         }
     return meshOf(points, lines, dirs).selectedVertices({"p0_0", "p1_0"});
@@ -390,16 +399,13 @@ EditorMesh crossingModel(int n = 6) {
     DirList dirs;
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            const std::string name = "p" + std::to_string(i) + "_" + std::to_string(j);
+            const std::string name = gridPointName(i, j);
             points.push_back(point(name, i, j, 0.15 * i * j));
             dirs.push_back(direction(static_cast<unsigned>(dirs.size() + 1), name, 40.0 * i, 15.0 * j));
             if (i > 0 && j > 0) {
                 // The two diagonals of each cell cross in its middle.
-                const std::string left = "p" + std::to_string(i - 1) + "_";
-                lines.push_back(Edge{left + std::to_string(j - 1), name, {}, {}});
-                lines.push_back(Edge{left + std::to_string(j), "p" + std::to_string(i) + "_" +
-                                                                   std::to_string(j - 1),
-                                     Color{200, 30, 30}, 3u});
+                lines.push_back(Edge{gridPointName(i - 1, j - 1), name, {}, {}});
+                lines.push_back(Edge{gridPointName(i - 1, j), gridPointName(i, j - 1), Color{200, 30, 30}, 3u});
             }
         }
     }

@@ -143,6 +143,36 @@ TEST(Scene, DrawsAtThePositionsGivenButDirectionsKeepTheirAngles) {
     EXPECT_EQ(lines[1].args, (std::vector<float>{b.x, b.y, tip.x, tip.y}));
 }
 
+// A window keeps one topology for the models it shows one after another: a model whose points
+// moved is drawn where they are now, exactly as without a kept topology.
+TEST(Scene, KeptTopologyFollowsMovedPoints) {
+    ViewFlags flags = allShown();
+    flags.showVertexLabels = flags.showDirLabels = false;
+    const EditorMesh before = colourModel();
+    std::vector<Vertex> moved(before.vertices().begin(), before.vertices().end());
+    moved[3].x = Length(250, LengthUnit::MM);
+    const EditorMesh after = before.vertices(VertexList(moved.begin(), moved.end()));
+    MeshTopology topology;
+    for (const EditorMesh* mesh : {&before, &after, &after}) {
+        RecordingDrawCtx kept(projectOf(*mesh, fromBelow(), flags));
+        drawMeshStandard(kept, *mesh, topology);
+        RecordingDrawCtx fresh(projectOf(*mesh, fromBelow(), flags));
+        drawMeshStandard(fresh, *mesh, vertexPosition);
+        const std::vector<DrawCall> a = kept.drawings();
+        const std::vector<DrawCall> b = fresh.drawings();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].op, b[i].op) << i;
+            EXPECT_EQ(a[i].args, b[i].args) << i;
+            EXPECT_EQ(a[i].pen, b[i].pen) << i;
+        }
+    }
+    RecordingDrawCtx ctx(projectOf(after, fromBelow(), flags));
+    drawMeshStandard(ctx, after, topology);
+    const glm::vec2 d = ctx.project(glm::vec3(0.25f, 1.0f, 0.0f));
+    EXPECT_FLOAT_EQ(ctx.callsOf("drawEllipse")[3].args[0], d.x - 1.5f);
+}
+
 TEST(Scene, LabelsPointsByNameAndDirectionsByNumberWhenShown) {
     const EditorMesh mesh =
         meshOf({point("Bod \xC5\xBE", 0, 0, 0)}, {}, {direction(12, "Bod \xC5\xBE", 0, 0)});

@@ -25,13 +25,16 @@ ToolRun runTool(const std::vector<std::string>& args, const std::vector<std::str
     if (!unset.empty()) {
         cmd = "env";
         for (const std::string& name : unset)
-            cmd += " -u " + quoted(name);
+            cmd.append(" -u ").append(quoted(name));
         cmd += " ";
     }
     cmd += quoted(ZEL_TOOL_PATH);
+    // Appended piece by piece: GCC 12's Release build takes `" " + std::string` for an
+    // out-of-bounds copy and warns (-Warray-bounds).
     for (const std::string& a : args)
-        cmd += " " + quoted(a);
-    cmd += " >" + quoted((dir / "out").string()) + " 2>" + quoted((dir / "err").string()) + " </dev/null";
+        cmd.append(" ").append(quoted(a));
+    cmd.append(" >").append(quoted((dir / "out").string()));
+    cmd.append(" 2>").append(quoted((dir / "err").string())).append(" </dev/null");
     const int raw = std::system(cmd.c_str());
     return ToolRun{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readBytes(dir / "out"), readBytes(dir / "err")};
 }

@@ -26,6 +26,12 @@ constexpr int CULL_MARGIN = 64;
 constexpr int STAMP_MAX_SIZE = 64;
 constexpr int STAMP_MAX_PEN = 16;
 constexpr std::size_t STAMP_MAX_COUNT = 64;
+// The painted mask is asked about this many lines at a time; where it finds fewer than one in
+// MASK_MIN_SHARE of the pixels asked about drawn already, the next MASK_SKIP_LINES lines are drawn
+// without it.
+constexpr std::uint32_t MASK_PROBE_LINES = 256;
+constexpr std::uint32_t MASK_MIN_SHARE = 16;
+constexpr std::uint32_t MASK_SKIP_LINES = 4096;
 
 // Toward zero, as the integer DC calls expect.
 int truncated(double v) {
@@ -171,14 +177,19 @@ void FastDrawCtx::setPen(Color c) {
 
 void FastDrawCtx::setPen(Color c, int width) {
     const PenKey key{c, width};
-    if (penKey_ != key) {
-        pen_ = wxPen(toWxColour(c), width, wxPENSTYLE_SOLID);
-        // Square ends: round caps cost the rasteriser a third more per line and change at most
-        // a pixel at the ends, which markers cover anyway.
-        pen_.SetCap(wxCAP_BUTT);
-        penKey_ = key;
+    if (pens_[0].key != key) {
+        // The one before is kept too: points in a colour of their own among points in the
+        // usual colour, or a wider line now and then, switch back and forth.
+        std::swap(pens_[0], pens_[1]);
+        if (pens_[0].key != key) {
+            pens_[0].pen = wxPen(toWxColour(c), width, wxPENSTYLE_SOLID);
+            // Square ends: round caps cost the rasteriser a third more per line and change at
+            // most a pixel at the ends, which markers cover anyway.
+            pens_[0].pen.SetCap(wxCAP_BUTT);
+            pens_[0].key = key;
+        }
     }
-    selectPen(pen_);
+    selectPen(pens_[0].pen);
     selectedPen_ = key;
 }
 
@@ -188,11 +199,14 @@ void FastDrawCtx::clearPen() {
 }
 
 void FastDrawCtx::setBrush(Color c) {
-    if (brushKey_ != c) {
-        brush_ = wxBrush(toWxColour(c), wxBRUSHSTYLE_SOLID);
-        brushKey_ = c;
+    if (brushes_[0].key != c) {
+        std::swap(brushes_[0], brushes_[1]);
+        if (brushes_[0].key != c) {
+            brushes_[0].brush = wxBrush(toWxColour(c), wxBRUSHSTYLE_SOLID);
+            brushes_[0].key = c;
+        }
     }
-    selectBrush(brush_);
+    selectBrush(brushes_[0].brush);
 }
 
 void FastDrawCtx::clearBrush() {
@@ -248,15 +262,36 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
         // Where the lines of a large model pile up, most of each line finds its pixels set
         // already by the lines before it.
         painted_.setValue(pixel);
+        if (maskSkip_ > 0) {
+            --maskSkip_;
+            forEachLineRun(ix1 + dx, iy1 + dy, ix2 + dx, iy2 + dy, selectedPen_->width,
+                           target->clip(), [&](int yFrom, int yTo, int x0, int x1) {
+                               fillRows(*target, yFrom, yTo, x0, x1, pixel);
+                           });
+            return;
+        }
         forEachLineRun(
             ix1 + dx, iy1 + dy, ix2 + dx, iy2 + dy, selectedPen_->width, target->clip(),
             [&](int yFrom, int yTo, int x0, int x1) {
-                if (painted_.all(yFrom, yTo, x0, x1))
+                ++maskAsked_;
+                if (painted_.all(yFrom, yTo, x0, x1)) {
+                    ++maskFound_;
                     return;
+                }
                 fillRows(*target, yFrom, yTo, x0, x1, pixel);
                 painted_.mark(yFrom, yTo, x0, x1);
             },
-            [&](int yFrom, int yTo, int x0, int x1) { return painted_.all(yFrom, yTo, x0, x1); });
+            [&](int yFrom, int yTo, int x0, int x1) {
+                ++maskAsked_;
+                const bool found = painted_.all(yFrom, yTo, x0, x1);
+                maskFound_ += found ? 1 : 0;
+                return found;
+            });
+        if (++maskLines_ == MASK_PROBE_LINES) {
+            if (maskFound_ * MASK_MIN_SHARE < maskAsked_)
+                maskSkip_ = MASK_SKIP_LINES;
+            maskLines_ = maskAsked_ = maskFound_ = 0;
+        }
         return;
     }
     applyPenAndBrush();

@@ -112,21 +112,28 @@ private:
     int areaRight_ = 0;
     int areaBottom_ = 0;
 
-    // The last pen and brush made, so a run of glyphs in one colour builds them once; the DC is
-    // asked whether it still holds them, so other drawing on the same DC cannot fool the cache.
+    // The last two pens and brushes made, the latest first, so a run of glyphs in one colour
+    // builds them once; the DC is asked whether it still holds them, so other drawing on the same
+    // DC cannot fool the cache.
     struct PenKey {
         Color color;
         int width;
         bool operator==(const PenKey&) const = default;
     };
-    std::optional<PenKey> penKey_;
-    wxPen pen_;
+    struct PenSlot {
+        std::optional<PenKey> key;
+        wxPen pen;
+    };
+    PenSlot pens_[2];
     std::optional<PenKey> selectedPen_; // none: the transparent pen
     // The pen and brush selected, given to the DC only when it draws (null: the DC's own).
     const wxPen* wantedPen_ = nullptr;
     const wxBrush* wantedBrush_ = nullptr;
-    std::optional<Color> brushKey_;
-    wxBrush brush_;
+    struct BrushSlot {
+        std::optional<Color> key;
+        wxBrush brush;
+    };
+    BrushSlot brushes_[2];
 
     // Point markers are thousands of equal small ellipses: each size, pen width and styles is
     // drawn once into a bitmap, and its pixels are then set in the marker's colours, which gives
@@ -145,6 +152,13 @@ private:
     // The pixels of the target that the lines laid in since the last other drawing have set, in
     // their latest colour: where lines pile up, most of each one is found drawn already.
     PaintedMask painted_;
+    // How often the mask found pixels drawn already among the lines probed lately; where it
+    // rarely does (lines that seldom cross, as in a mesh), asking it costs more than it saves and
+    // the next lines skip it.
+    std::uint32_t maskLines_ = 0;
+    std::uint32_t maskAsked_ = 0;
+    std::uint32_t maskFound_ = 0;
+    std::uint32_t maskSkip_ = 0;
     bool labelFontSelected_ = false;
     wxColour textColour_;
     LabelCompositor labels_;

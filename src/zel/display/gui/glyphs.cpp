@@ -75,10 +75,14 @@ void drawSquareMarker(DrawCtx& ctx, double size, float sx, float sy) {
 
 void drawVertexGlyph(DrawCtx& ctx, const glm::vec3& p, Color color, bool left, double factor,
                      const wxString& label) {
+    drawVertexGlyphAt(ctx, ctx.project(p), color, left, factor, label);
+}
+
+void drawVertexGlyphAt(DrawCtx& ctx, const glm::vec2& at, Color color, bool left, double factor,
+                       const wxString& label) {
     ctx.setPen(color, GLYPH_PEN_WIDTH);
     ctx.setBrush(color);
     const double size = ctx.settings.vertexSize * 0.5 * factor;
-    const glm::vec2 at = ctx.project(p);
     switch (ctx.settings.vertexStyle) {
     case Settings::VertexStyle::CIRCLE:
         drawCircleMarker(ctx, size, at.x, at.y);
@@ -99,7 +103,11 @@ void drawVertexGlyph(DrawCtx& ctx, const glm::vec3& p, Color color, bool left, d
 
 void drawDirGlyph(DrawCtx& ctx, const wxString& label, const glm::vec3& p, const glm::vec3& dir,
                   Color color) {
-    const glm::vec2 s = ctx.project(p);
+    drawDirGlyphAt(ctx, label, p, ctx.project(p), dir, color);
+}
+
+void drawDirGlyphAt(DrawCtx& ctx, const wxString& label, const glm::vec3& p, const glm::vec2& s,
+                    const glm::vec3& dir, Color color) {
     const glm::vec2 t = ctx.dirTipBetween(s, ctx.project(p + dir));
     ctx.setPen(color, GLYPH_PEN_WIDTH);
     drawLineBetween(ctx, s, t);
@@ -113,6 +121,11 @@ void drawDirGlyph(DrawCtx& ctx, const wxString& label, const glm::vec3& p, const
 void drawEdgeLine(DrawCtx& ctx, int width, const glm::vec3& a, const glm::vec3& b, Color color) {
     ctx.setPen(color, width);
     drawLineBetween(ctx, ctx.project(a), ctx.project(b));
+}
+
+void drawEdgeLineAt(DrawCtx& ctx, int width, const glm::vec2& a, const glm::vec2& b, Color color) {
+    ctx.setPen(color, width);
+    drawLineBetween(ctx, a, b);
 }
 
 void drawGrid(DrawCtx& ctx) {

@@ -53,6 +53,8 @@ void MeshTopology::update(const EditorMesh& mesh) {
         &mesh_->dirs() == &mesh.dirs())
         return;
     mesh_ = mesh;
+    ownPositions_.clear();
+    ownPositionsKnown_ = false;
     const VertexNameIndex index(mesh.vertices());
     auto at = [&index](const std::string& name) {
         const std::optional<std::size_t> i = index.find(name);
@@ -68,6 +70,16 @@ void MeshTopology::update(const EditorMesh& mesh) {
     dirPoints_.reserve(mesh.dirs().size());
     for (const Dir& d : mesh.dirs())
         dirPoints_.push_back(at(d.vert_id));
+}
+
+const std::vector<glm::vec3>& MeshTopology::ownPositions() {
+    if (!ownPositionsKnown_ && mesh_) {
+        ownPositions_.reserve(mesh_->vertices().size());
+        for (const Vertex& v : mesh_->vertices())
+            ownPositions_.push_back(vertexPosition(v));
+        ownPositionsKnown_ = true;
+    }
+    return ownPositions_;
 }
 
 void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
@@ -103,22 +115,30 @@ void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& verte
             topology = &ownTopology.emplace();
         topology->update(mesh);
     }
-    auto positionOf = [&](std::uint32_t at) -> const glm::vec3* {
+    // Each point is projected once, however many lines and directions hang on it: the same
+    // projection the glyphs would make of it.
+    std::vector<glm::vec2> screen;
+    screen.reserve(positions.size());
+    for (const glm::vec3& p : positions)
+        screen.push_back(ctx.project(p));
+    auto known = [](std::uint32_t at) {
         if (at == MeshTopology::NONE) {
             wxFAIL_MSG("a line or direction names a point that is not in the model");
-            return nullptr;
+            return false;
         }
-        return &positions[at];
+        return true;
     };
+    const wxString noLabel;
 
     if (flags.showEdges) {
         const EdgeList& edges = mesh.edges();
         const std::vector<std::uint32_t>& ends = topology->edgeEnds();
         for (std::size_t k = 0; k < edges.size(); ++k) {
-            const glm::vec3* a = positionOf(ends[2 * k]);
-            const glm::vec3* b = positionOf(ends[2 * k + 1]);
-            if (a && b)
-                drawEdgeLine(ctx, lineWidth(edges[k], ctx.settings), *a, *b, edgeColor(edges[k]));
+            const std::uint32_t a = ends[2 * k];
+            const std::uint32_t b = ends[2 * k + 1];
+            if (known(a) && known(b))
+                drawEdgeLineAt(ctx, lineWidth(edges[k], ctx.settings), screen[a], screen[b],
+                               edgeColor(edges[k]));
         }
     }
 
@@ -127,19 +147,21 @@ void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& verte
         const bool labels = flags.showVertexLabels;
         for (std::size_t i = 0; i < vertices.size(); ++i) {
             const Vertex& v = vertices[i];
-            drawVertexGlyph(ctx, positions[i], vertexColor(v), false, 1.0,
-                            labels ? toWx(v.id) : wxString());
+            drawVertexGlyphAt(ctx, screen[i], vertexColor(v), false, 1.0,
+                              labels ? toWx(v.id) : noLabel);
         }
     }
 
     if (flags.showDirs) {
         const bool labels = flags.showDirLabels;
         const DirList& dirs = mesh.dirs();
+        const std::vector<std::uint32_t>& points = topology->dirPoints();
         for (std::size_t k = 0; k < dirs.size(); ++k) {
             const Dir& d = dirs[k];
-            if (const glm::vec3* at = positionOf(topology->dirPoints()[k]))
-                drawDirGlyph(ctx, labels ? numberLabel(d.id) : wxString(), *at,
-                             dirVector(d), dirColor(d));
+            const std::uint32_t at = points[k];
+            if (known(at))
+                drawDirGlyphAt(ctx, labels ? numberLabel(d.id) : noLabel, positions[at],
+                               screen[at], dirVector(d), dirColor(d));
         }
     }
 }
@@ -177,6 +199,14 @@ void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& po
     withStandardColors(ctx, mesh, [&](const auto& vertexColor, const auto& edgeColor, const auto& dirColor) {
         drawMeshWith(ctx, mesh, vertexColor, edgeColor, dirColor, position, topology);
     });
+}
+
+void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, MeshTopology& topology) {
+    const ViewFlags& flags = ctx.flags;
+    if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
+        return;
+    topology.update(mesh);
+    drawMeshStandardAt(ctx, mesh, topology.ownPositions(), &topology);
 }
 
 void drawMeshStandardAt(DrawCtx& ctx, const EditorMesh& mesh, const std::vector<glm::vec3>& positions,

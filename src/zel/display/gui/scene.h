@@ -33,9 +33,14 @@ public:
     // The points of each line (a, b, a, b, ...) and of each direction, by index.
     const std::vector<std::uint32_t>& edgeEnds() const { return edgeEnds_; }
     const std::vector<std::uint32_t>& dirPoints() const { return dirPoints_; }
+    // The points' own coordinates (vertexPosition), found at the first call after an update
+    // that found the positions again.
+    const std::vector<glm::vec3>& ownPositions();
 
 private:
     std::optional<EditorMesh> mesh_; // keeps the lists compared against alive
+    std::vector<glm::vec3> ownPositions_;
+    bool ownPositionsKnown_ = false;
     std::vector<std::uint32_t> edgeEnds_;
     std::vector<std::uint32_t> dirPoints_;
 };
@@ -54,6 +59,9 @@ void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& verte
 // A topology kept by the caller saves finding the points by name on every paint.
 void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& position,
                       MeshTopology* topology = nullptr);
+// The same with every point at its own coordinates (vertexPosition), which the topology keeps
+// too between paints.
+void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, MeshTopology& topology);
 void drawMeshStandardAt(DrawCtx& ctx, const EditorMesh& mesh, const std::vector<glm::vec3>& positions,
                         MeshTopology* topology = nullptr);
 

@@ -453,7 +453,7 @@ void MeshView::draw(DrawCtx& ctx) {
         return;
     }
     drawBackground(ctx, document_.model);
-    drawMeshStandard(ctx, document_.model, vertexPosition, &topology_);
+    drawMeshStandard(ctx, document_.model, topology_);
 }
 
 void MeshView::onCanvasClick(const Project& project, float x, float y, bool ctrl) {
