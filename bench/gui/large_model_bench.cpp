@@ -11,6 +11,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
+#include "gui/support/model_window.h"
 #include "support/model_generator.h"
 #include "zel/display/gui/canvas.h"
 #include "zel/model/model_file.h"
@@ -57,31 +58,22 @@ const ModelFile& meshFile() {
     return f;
 }
 
-// A model window on the loaded document, as the application opens one.
-struct Window {
-    explicit Window(const DocumentRecord& rec) {
-        setSettingsProvider([] { return App::get().settings(); });
-        updateSettings([](Settings& s) { s.renderStyle = Settings::RenderStyle::FAST; });
-        frame = new MainFrame;
-        frame->SetSize(1100, 800);
-        frame->Show();
-        view = new MeshView(frame, rec.document);
-        frame->addView(view);
-        wxYield();
-        view->canvas()->autoscale(view->document().model);
-    }
-    ~Window() {
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-    }
+// The fast style in force for the application's settings.
+MeshDocument inFastStyle(const DocumentRecord& rec) {
+    setSettingsProvider([] { return App::get().settings(); });
+    updateSettings([](Settings& s) { s.renderStyle = Settings::RenderStyle::FAST; });
+    return rec.document;
+}
+
+// A model window on the loaded document, as the application opens one, in the fast style.
+struct Window : bench::ModelWindow {
+    explicit Window(const DocumentRecord& rec) : ModelWindow(inFastStyle(rec)) {}
     // One paint of the whole canvas, as its paint event draws it.
     void paint() {
         wxBitmap bitmap(view->canvas()->GetClientSize(), 32);
         wxMemoryDC dc(bitmap);
         view->canvas()->draw(dc, true);
     }
-    MainFrame* frame;
-    MeshView* view;
 };
 
 // From the start of the load to the end of the first paint, as counters in seconds: the load

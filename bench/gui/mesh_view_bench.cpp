@@ -6,6 +6,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 
+#include "gui/support/model_window.h"
 #include "zel/display/gui/canvas.h"
 #include "zel/model/mesh_document.h"
 #include "zel/model/settings.h"
@@ -44,25 +45,9 @@ EditorMesh gridModel(int n) {
     return EditorMesh().vertices(vs).edges(es).dirs(ds);
 }
 
-struct Window {
-    explicit Window(int n) {
-        // Other benchmarks put settings of their own in force.
-        setSettingsProvider([] { return App::get().settings(); });
-        frame = new MainFrame;
-        frame->SetSize(1100, 800);
-        frame->Show();
-        view =
-            new MeshView(frame, makeMeshDocument("grid", std::nullopt, "New model", gridModel(n)));
-        frame->addView(view);
-        wxYield();
-        view->canvas()->autoscale(view->document().model);
-    }
-    ~Window() {
-        frame->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-    MainFrame* frame;
-    MeshView* view;
+struct Window : bench::ModelWindow {
+    explicit Window(int n)
+        : ModelWindow(makeMeshDocument("grid", std::nullopt, "New model", gridModel(n))) {}
 };
 
 void setStyle(Settings::RenderStyle style) {

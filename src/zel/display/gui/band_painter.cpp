@@ -11,6 +11,8 @@
 #include <numbers>
 #include <thread>
 
+#include "zel/display/gui/cairo_image.h"
+
 namespace zel {
 
 namespace {
@@ -316,13 +318,8 @@ struct BandPainter::Impl {
 
 std::unique_ptr<BandPainter> BandPainter::forContext(void* nativeContext, double contentScale) {
     auto* cr = static_cast<cairo_t*>(nativeContext);
-    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS || std::thread::hardware_concurrency() < 2)
-        return nullptr;
-    cairo_surface_t* target = cairo_get_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
-        return nullptr;
-    const cairo_format_t format = cairo_image_surface_get_format(target);
-    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
+    cairo_surface_t* target = cairoImageTarget(cr);
+    if (!target || std::thread::hardware_concurrency() < 2)
         return nullptr;
     if (cairo_image_surface_get_height(target) < 2 * MIN_BAND_ROWS)
         return nullptr;

@@ -6,7 +6,7 @@
 #include <wx/graphics.h>
 
 #ifdef __WXGTK3__
-#include <cairo.h>
+#include "zel/display/gui/cairo_image.h"
 #endif
 
 namespace zel {
@@ -16,13 +16,8 @@ std::unique_ptr<ImageTarget> ImageTarget::forGraphicsContext(wxGraphicsContext* 
     if (!gc)
         return nullptr;
     auto* cr = static_cast<cairo_t*>(gc->GetNativeContext());
-    if (!cr || cairo_status(cr) != CAIRO_STATUS_SUCCESS)
-        return nullptr;
-    cairo_surface_t* target = cairo_get_target(cr);
-    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
-        return nullptr;
-    const cairo_format_t format = cairo_image_surface_get_format(target);
-    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
+    cairo_surface_t* target = cairoImageTarget(cr);
+    if (!target)
         return nullptr;
     double scaleX = 1.0, scaleY = 1.0;
     cairo_surface_get_device_scale(target, &scaleX, &scaleY);
