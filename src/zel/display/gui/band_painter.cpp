@@ -4,13 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
-#include <functional>
-#include <mutex>
 #include <numbers>
-#include <thread>
 
+#include "zel/display/band_worker.h"
 #include "zel/display/gui/cairo_image.h"
 
 namespace zel {
@@ -22,68 +19,6 @@ constexpr int MIN_BAND_ROWS = 64;
 // Nor is it worth handing over fewer lines than this, an ellipse counted as five (as between two
 // labels).
 constexpr std::size_t MIN_ELEMENTS = 256;
-
-// The one thread that draws the lower bands, for the life of the program.
-class BandWorker {
-public:
-    static BandWorker& get() {
-        static BandWorker worker;
-        return worker;
-    }
-    ~BandWorker() {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
-    }
-    BandWorker(const BandWorker&) = delete;
-    BandWorker& operator=(const BandWorker&) = delete;
-
-    void start(std::function<void()> task) {
-        {
-            const std::lock_guard lock(mutex_);
-            task_ = std::move(task);
-            done_ = false;
-        }
-        wake_.notify_all();
-    }
-    void wait() {
-        std::unique_lock lock(mutex_);
-        finished_.wait(lock, [this] { return done_; });
-    }
-    // Held by whoever hands the worker a band, from start to wait.
-    std::mutex& user() { return user_; }
-
-private:
-    BandWorker() : thread_([this] { run(); }) {}
-    void run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || task_; });
-            if (stopping_)
-                return;
-            std::function<void()> task = std::move(task_);
-            task_ = nullptr;
-            lock.unlock();
-            task();
-            lock.lock();
-            done_ = true;
-            finished_.notify_all();
-        }
-    }
-
-    std::mutex user_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable finished_;
-    std::function<void()> task_;
-    bool done_ = true;
-    bool stopping_ = false;
-    std::thread thread_; // last: started once the rest is ready
-};
 
 } // namespace
 
@@ -319,7 +254,7 @@ struct BandPainter::Impl {
 std::unique_ptr<BandPainter> BandPainter::forContext(void* nativeContext, double contentScale) {
     auto* cr = static_cast<cairo_t*>(nativeContext);
     cairo_surface_t* target = cairoImageTarget(cr);
-    if (!target || std::thread::hardware_concurrency() < 2)
+    if (!target || !BandWorker::available())
         return nullptr;
     if (cairo_image_surface_get_height(target) < 2 * MIN_BAND_ROWS)
         return nullptr;
@@ -450,15 +385,15 @@ void BandPainter::paint() {
     const double scale = d.contentScale;
     cairo_t* lowerPaths = d.lowerPaths;
     const Rows lowerRows = rowsOf(cr, lowerTop, bottom);
-    BandWorker& worker = BandWorker::get();
-    const std::lock_guard inUse(worker.user());
-    worker.start([lower, lowerPaths, &jobs, scale, lowerRows] {
-        drawJobs(lower, lowerPaths, jobs, scale, lowerRows);
-        cairo_surface_flush(cairo_get_target(lower));
-    });
-    drawJobs(upper, d.upperPaths, jobs, scale, rowsOf(cr, top, middle));
-    cairo_surface_flush(upperSurface);
-    worker.wait();
+    BandWorker::runBoth(
+        [lower, lowerPaths, &jobs, scale, lowerRows] {
+            drawJobs(lower, lowerPaths, jobs, scale, lowerRows);
+            cairo_surface_flush(cairo_get_target(lower));
+        },
+        [&] {
+            drawJobs(upper, d.upperPaths, jobs, scale, rowsOf(cr, top, middle));
+            cairo_surface_flush(upperSurface);
+        });
 
     std::memcpy(pixels + static_cast<std::ptrdiff_t>(middle) * stride, d.lowerBand.data() + stride,
                 static_cast<std::size_t>(bottom - middle) * static_cast<std::size_t>(stride));

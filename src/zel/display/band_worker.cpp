@@ -1,0 +1,68 @@
+#include "zel/display/band_worker.h"
+
+namespace zel {
+
+BandWorker& BandWorker::get() {
+    static BandWorker worker;
+    return worker;
+}
+
+bool BandWorker::available() {
+    return std::thread::hardware_concurrency() >= 2;
+}
+
+BandWorker::BandWorker() : thread_([this] { run(); }) {}
+
+BandWorker::~BandWorker() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void BandWorker::start(std::function<void()> task) {
+    {
+        const std::lock_guard lock(mutex_);
+        task_ = std::move(task);
+        done_ = false;
+    }
+    wake_.notify_all();
+}
+
+void BandWorker::wait() {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [this] { return done_; });
+}
+
+void BandWorker::runBoth(const std::function<void()>& lower, const std::function<void()>& upper) {
+    BandWorker& worker = get();
+    const std::lock_guard inUse(worker.user());
+    worker.start(lower);
+    // The worker's band refers to the caller's data: it is waited for however the upper one ends.
+    struct Wait {
+        BandWorker& worker;
+        ~Wait() { worker.wait(); }
+    } waitForLower{worker};
+    upper();
+}
+
+void BandWorker::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || task_; });
+        if (stopping_)
+            return;
+        std::function<void()> task = std::move(task_);
+        task_ = nullptr;
+        lock.unlock();
+        task();
+        lock.lock();
+        done_ = true;
+        finished_.notify_all();
+    }
+}
+
+} // namespace zel
