@@ -86,7 +86,8 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     keepToolBarOverflowReachable();
 
     buildMenuBar();
-    SetIcons(appIconBundle());
+    // A tab shows the icon of the toolkit's standard size only, one of the small ones.
+    SetIcons(appSmallIconBundle());
 
     bindCommand(wxID_SAVE, [this] { save(); });
     bindCommand(wxID_SAVEAS, [this] { saveAs(); });
