@@ -68,6 +68,23 @@ TEST(EndToEnd, StartsAndEndsWithoutToolkitWarnings) {
         EXPECT_FALSE(line.Contains("-WARNING **") || line.Contains("-CRITICAL **")) << line;
 }
 
+// The About splash comes up over the first model window once it is drawn, and goes by itself.
+TEST(EndToEnd, TheAboutSplashShowsAtStartAndGoesByItself) {
+    const wxString example = wxString(ZEL_SOURCE_DIR) + "/examples/motor_pump.zel";
+    RunningApp app({example});
+    ASSERT_TRUE(app.started());
+    const wxString window = app.waitForWindow();
+    ASSERT_FALSE(window.empty()) << "the main frame never appeared";
+    EXPECT_FALSE(app.waitForWindow("^About$", 30).empty()) << "no splash at start";
+    bool gone = false;
+    for (int i = 0; i < 60 && !gone; ++i) {
+        std::this_thread::sleep_for(100ms);
+        gone = RunningApp::countWindows("^About$") == 0;
+    }
+    EXPECT_TRUE(gone) << "the splash stayed";
+    EXPECT_TRUE(app.quit(window));
+}
+
 TEST(EndToEnd, PlayMovesTheExampleModel) {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
         wxImage::AddHandler(new wxPNGHandler);

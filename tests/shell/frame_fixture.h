@@ -15,6 +15,7 @@
 #include "support/temp_files.h"
 #include "zel/display/gui/canvas.h"
 #include "zel/display/gui/fast_draw_ctx.h"
+#include "zel/display/gui/nice_draw_ctx.h"
 #include "zel/editing/gui/action.h"
 #include "zel/model/model_file.h"
 #include "zel/model/strings.h"
@@ -60,6 +61,11 @@ public:
     void draw(DrawCtx& ctx) override {
         drawnFast.push_back(dynamic_cast<FastDrawCtx*>(&ctx) != nullptr);
         Action::draw(ctx);
+        if (auto* nice = dynamic_cast<NiceDrawCtx*>(&ctx)) {
+            ctx.pushState(); // draws what the context holds back
+            ctx.popState();
+            drawnInBands.push_back(nice->bandedPaints() > 0);
+        }
     }
     bool onClick(const Project&, float x, float y, bool) override {
         clicks.emplace_back(x, y);
@@ -73,6 +79,9 @@ public:
     }
 
     std::vector<bool> drawnFast;
+    // For each drawing in the anti-aliased style: whether its lines and markers went to two bands
+    // of rows at once.
+    std::vector<bool> drawnInBands;
     std::vector<bool> phases;
     bool blinks = false;
     std::vector<std::pair<float, float>> clicks;

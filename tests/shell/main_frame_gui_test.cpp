@@ -1,9 +1,11 @@
 #include <wx/aui/auibook.h>
 #include <wx/file.h>
 #include <wx/fileconf.h>
+#include <wx/stopwatch.h>
 #include <wx/wfstream.h>
 
 #include "frame_fixture.h"
+#include "support/gui/test_app.h"
 #include "support/log_capture.h"
 #include "zel/shell/gui/about_dialog.h"
 #include "zel/shell/gui/menus.h"
@@ -17,6 +19,14 @@ std::vector<wxString> menuTitles(wxMenuBar* bar) {
     for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
         titles.push_back(bar->GetMenuLabel(i));
     return titles;
+}
+
+std::vector<AboutDialog*> aboutBoxes() {
+    std::vector<AboutDialog*> found;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* a = dynamic_cast<AboutDialog*>(w); a && !a->IsBeingDeleted())
+            found.push_back(a);
+    return found;
 }
 
 // The ids of a menu's items in order, wxID_SEPARATOR for each separator.
@@ -309,13 +319,6 @@ TEST_F(MainFrameTest, ExportedSettingsImportBack) {
 }
 
 TEST_F(MainFrameTest, AboutIsModelessAndAnEarlierOneMakesWayForTheNewOne) {
-    const auto aboutBoxes = [] {
-        std::vector<AboutDialog*> found;
-        for (wxWindow* w : wxTopLevelWindows)
-            if (auto* a = dynamic_cast<AboutDialog*>(w); a && !a->IsBeingDeleted())
-                found.push_back(a);
-        return found;
-    };
     command(wxID_ABOUT);
     pump();
     auto boxes = aboutBoxes();
@@ -329,6 +332,45 @@ TEST_F(MainFrameTest, AboutIsModelessAndAnEarlierOneMakesWayForTheNewOne) {
     boxes = aboutBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_TRUE(boxes[0]->IsShown());
+}
+
+// At start the model windows of the command line come first; the About splash and the large
+// sizes of the frame's icon wait until a model has been drawn, and without a model come at once.
+TEST_F(MainFrameTest, TheStartUpSplashAndLargeIconsFollowTheFirstDrawnModel) {
+    TestApp& app = TestApp::get();
+    frame->openFile(writeModel("a.zel"));
+    frame->openFile(writeModel("b.zel", 1));
+    ASSERT_EQ(frame->views().size(), 2u);
+    EXPECT_EQ(frame->GetIcons().GetIconCount(), 4u);
+    app.forgetFinishedStartUp();
+    app.finishStartUpAfterFirstPaint();
+    EXPECT_TRUE(aboutBoxes().empty()) << "the splash came before any model was drawn";
+
+    view(1)->canvas()->Refresh();
+    for (wxStopWatch w; aboutBoxes().empty() && w.Time() < 5000;)
+        pump();
+    auto boxes = aboutBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0]->IsShown());
+    EXPECT_TRUE(boxes[0]->splashTimerRunning());
+    EXPECT_EQ(frame->GetIcons().GetIconCount(), 7u);
+    EXPECT_TRUE(frame->GetIcons().GetIcon(wxSize(256, 256), wxIconBundle::FALLBACK_NONE).IsOk());
+    // Drawing again, or another window, shows no second splash.
+    view(0)->canvas()->Refresh();
+    view(1)->canvas()->Refresh();
+    pump();
+    EXPECT_EQ(aboutBoxes().size(), 1u);
+    boxes[0]->Destroy();
+    pump();
+
+    frame->closeAll();
+    pump();
+    app.forgetFinishedStartUp();
+    app.finishStartUpAfterFirstPaint();
+    boxes = aboutBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0]->IsShown());
+    boxes[0]->Destroy();
 }
 
 TEST_F(MainFrameTest, AFrameDestroyedWithModelsInsideTakesThemAlongWithoutAsking) {

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <wx/image.h>
 #include <wx/toolbar.h>
 
@@ -276,6 +278,35 @@ TEST_F(MeshViewTest, AScreenshotIsDrawnWithTheFastContextEvenInNiceStyle) {
     EXPECT_EQ(image.GetSize(), v->canvas()->GetClientSize());
     // The background colour of the settings fills the corner.
     EXPECT_EQ(image.GetRed(0, image.GetHeight() - 1), 255);
+    recorder->reject();
+}
+
+// The canvas paints into a buffer in memory, so in the anti-aliased style a large model's lines
+// and markers are drawn on two bands of rows at once where there are two cores.
+TEST_F(MeshViewTest, TheScreenIsPaintedOnTwoBandsInNiceStyle) {
+    updateSettings([](Settings& s) { s.renderStyle = Settings::RenderStyle::NICE; });
+    VertexList points;
+    EdgeList lines;
+    constexpr int SIDE = 30;
+    const auto name = [](int i, int j) { return "g" + std::to_string(i) + "_" + std::to_string(j); };
+    for (int i = 0; i < SIDE; ++i) {
+        for (int j = 0; j < SIDE; ++j) {
+            points.push_back(Vertex{name(i, j), Length(i, LengthUnit::M), Length(j, LengthUnit::M),
+                                    Length(0.1 * i * j, LengthUnit::M), std::nullopt});
+            if (i > 0)
+                lines.push_back(Edge{name(i - 1, j), name(i, j), std::nullopt, std::nullopt});
+        }
+    }
+    const EditorMesh grid = EditorMesh().vertices(std::move(points)).edges(std::move(lines));
+    auto recorder = std::make_shared<ScriptedAction>(v, grid, "Look");
+    v->startAction(recorder);
+    v->canvas()->autoscale(grid);
+    v->canvas()->Refresh();
+    v->canvas()->Update();
+    pump();
+    ASSERT_FALSE(recorder->drawnInBands.empty()) << "the screen is painted with the nice context";
+    EXPECT_GE(v->canvas()->GetClientSize().y, 256);
+    EXPECT_EQ(recorder->drawnInBands.back(), std::thread::hardware_concurrency() >= 2);
     recorder->reject();
 }
 

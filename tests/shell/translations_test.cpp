@@ -5,7 +5,10 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
+
+#include <unistd.h>
 
 #include <wx/filename.h>
 #include <wx/translation.h>
@@ -290,6 +293,32 @@ TEST(TranslationsLoader, CatalogueFilesBringTheirLanguageAndCzechPluralForms) {
         ASSERT_TRUE(text) << n;
         EXPECT_EQ(*text, wxString::FromUTF8(expected)) << n;
     }
+}
+
+std::set<wxString> languageSet(const wxArrayString& languages) { return {languages.begin(), languages.end()}; }
+
+// The program's loader of catalogue files answers which languages a domain has exactly as the
+// toolkit's own loader does, over the same folders: the program's folder and the system's.
+TEST(TranslationsLoader, FindsTheLanguagesOfCatalogueFilesAsTheToolkitDoes) {
+    TempDir dir;
+    const std::string root = dir.path().string();
+    writeCatalogueFile(root); // cs/LC_MESSAGES/zel.mo
+    const std::string mo = root + "/cs/LC_MESSAGES/zel.mo";
+    ASSERT_TRUE(wxFileName::Mkdir(root + "/de", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxCopyFile(mo, root + "/de/zel.mo"));          // without LC_MESSAGES
+    ASSERT_TRUE(wxFileName::Mkdir(root + "/.hidden", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxCopyFile(mo, root + "/.hidden/zel.mo"));     // not a language
+    ASSERT_TRUE(wxFileName::Mkdir(root + "/sk/LC_MESSAGES/zel.mo", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    std::ofstream(root + "/fr") << "a file, not a folder";
+    ASSERT_EQ(symlink((root + "/cs").c_str(), (root + "/pt").c_str()), 0); // a linked folder counts
+
+    const FileTranslationsLoader ours(root);
+    const wxFileTranslationsLoader toolkits;
+    EXPECT_EQ(languageSet(ours.GetAvailableTranslations("zel")), (std::set<wxString>{"cs", "de", "pt"}));
+    for (const char* domain : {"zel", "coreutils", "gtk30", "wxstd-3.2", "wxstd", "no-such-domain"})
+        EXPECT_EQ(languageSet(ours.GetAvailableTranslations(domain)),
+                  languageSet(toolkits.GetAvailableTranslations(domain)))
+            << domain;
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "zel/shell/translations_loader.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <set>
+
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
 
 #include "zel/shell/resources.h"
 
@@ -61,12 +66,50 @@ wxArrayString EmbeddedTranslationsLoader::GetAvailableTranslations(const wxStrin
     return result;
 }
 
+FileTranslationsLoader::FileTranslationsLoader(const wxString& prefix) {
+    wxFileTranslationsLoader::AddCatalogLookupPathPrefix(prefix);
+    // In the toolkit's order; a folder named twice is searched once.
+    std::vector<wxString> prefixes{prefix, wxStandardPaths::Get().GetResourcesDir(),
+                                   wxStandardPaths::Get().GetInstallPrefix() + "/share/locale"};
+    wxString lcPath;
+    if (wxGetEnv("LC_PATH", &lcPath))
+        prefixes.push_back(lcPath);
+    if (const wxString toolkit = wxGetInstallPrefix(); !toolkit.empty())
+        prefixes.push_back(toolkit + "/share/locale");
+    for (const wxString& p : prefixes) {
+        std::string name(p.fn_str());
+        if (!name.empty() && std::find(prefixes_.begin(), prefixes_.end(), name) == prefixes_.end())
+            prefixes_.push_back(std::move(name));
+    }
+}
+
+wxArrayString FileTranslationsLoader::GetAvailableTranslations(const wxString& domain) const {
+    namespace fs = std::filesystem;
+    const std::string file = std::string(domain.fn_str()) + ".mo";
+    const auto isFile = [](const fs::path& path) {
+        std::error_code error;
+        return fs::is_regular_file(path, error);
+    };
+    wxArrayString languages;
+    for (const std::string& prefix : prefixes_) {
+        std::error_code error;
+        for (fs::directory_iterator it(prefix, error), end; !error && it != end; it.increment(error)) {
+            const std::string lang = it->path().filename().string();
+            std::error_code typeError;
+            // Hidden folders are not languages, as for the toolkit.
+            if (lang.empty() || lang.front() == '.' || !it->is_directory(typeError))
+                continue;
+            if (isFile(it->path() / file) || isFile(it->path() / "LC_MESSAGES" / file))
+                languages.push_back(wxString(lang.c_str(), *wxConvFileName));
+        }
+    }
+    return languages;
+}
+
 std::unique_ptr<TranslationsLoader> makeTranslationsLoader(bool allowFiles, const wxString& exeDir) {
     auto loader = std::make_unique<TranslationsLoader>();
-    if (allowFiles) {
-        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(exeDir);
-        loader->addLoader(std::make_unique<wxFileTranslationsLoader>());
-    }
+    if (allowFiles)
+        loader->addLoader(std::make_unique<FileTranslationsLoader>(exeDir));
     loader->addLoader(std::make_unique<EmbeddedTranslationsLoader>());
     return loader;
 }

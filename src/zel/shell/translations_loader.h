@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <wx/arrstr.h>
@@ -32,6 +33,24 @@ class EmbeddedTranslationsLoader : public wxTranslationsLoader {
 public:
     wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString& lang) override;
     wxArrayString GetAvailableTranslations(const wxString& domain) const override;
+};
+
+// The toolkit's loader of catalogue files with a leaner answer to which languages a domain has: the
+// same folders (the prefix given, the program's resources folder, the installation's and the
+// toolkit's "share/locale", $LC_PATH) and the same test (a "<domain>.mo" in "<prefix>/<lang>" or
+// in its "LC_MESSAGES"), without the toolkit's path objects for each of the system's two hundred
+// language folders, which took a noticeable part of every start (the translations ask once per
+// domain).
+class FileTranslationsLoader : public wxFileTranslationsLoader {
+public:
+    // Also adds the prefix to the toolkit's own lookup path, where loading a catalogue looks.
+    explicit FileTranslationsLoader(const wxString& prefix);
+
+    wxArrayString GetAvailableTranslations(const wxString& domain) const override;
+    const std::vector<std::string>& searchPrefixes() const { return prefixes_; }
+
+private:
+    std::vector<std::string> prefixes_;
 };
 
 // The program's loader: catalogue files under exeDir first when allowFiles, then the built-in ones.

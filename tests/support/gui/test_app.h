@@ -20,6 +20,7 @@ public:
     const wxString& configDir() const { return configDir_; }
 
     using App::addImageHandlers;
+    using App::finishStartUpAfterFirstPaint;
     using App::installTranslations;
     using App::OnCmdLineParsed;
     using App::OnInitCmdLine;
@@ -28,6 +29,9 @@ public:
     using App::setUpLanguage;
     using App::userConfigPath;
     using App::writeConfig;
+
+    // Start-up's last steps may run once more.
+    void forgetFinishedStartUp() { startUpFinished_ = false; }
 
 private:
     wxString configDir_;

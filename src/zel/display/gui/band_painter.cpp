@@ -82,8 +82,17 @@ bool reaches(const Job& job, std::size_t i, const Rows& rows) {
     return bottom + rows.dy + margin >= rows.top && top + rows.dy - margin <= rows.bottom;
 }
 
-// The path of the job's elements that reach the rows; null when none does.
-cairo_path_t* pathOf(cairo_t* pathContext, const Job& job, const Rows& rows) {
+// A coordinate rounded to the drawing library's fixed point (a 256th of a pixel, halves to even),
+// as a path built on a context without transformation holds it.
+double fixedPoint(double v) {
+    return std::nearbyint(v * 256.0) / 256.0;
+}
+
+// Adds the job's elements that reach the rows to the context's path, as the graphics context's
+// paths reach it: built on a context of their own, copied, and appended under the
+// transformation in force. Lines are added straight, their ends rounded as the copied path
+// rounds them, which comes to the same points and costs far less. Whether any was added.
+bool addPath(cairo_t* cr, cairo_t* pathContext, const Job& job, const Rows& rows) {
     const std::size_t n = job.elements.size() / 4;
     bool any = false;
     for (std::size_t i = 0; i < n; ++i) {
@@ -94,15 +103,17 @@ cairo_path_t* pathOf(cairo_t* pathContext, const Job& job, const Rows& rows) {
         if (job.ellipses) {
             buildEllipse(pathContext, e[0], e[1], e[2], e[3]);
         } else {
-            cairo_move_to(pathContext, e[0], e[1]);
-            cairo_line_to(pathContext, e[2], e[3]);
+            cairo_move_to(cr, fixedPoint(e[0]), fixedPoint(e[1]));
+            cairo_line_to(cr, fixedPoint(e[2]), fixedPoint(e[3]));
         }
     }
-    if (!any)
-        return nullptr;
-    cairo_path_t* path = cairo_copy_path(pathContext);
-    cairo_new_path(pathContext);
-    return path;
+    if (any && job.ellipses) {
+        cairo_path_t* path = cairo_copy_path(pathContext);
+        cairo_new_path(pathContext);
+        cairo_append_path(cr, path);
+        cairo_path_destroy(path);
+    }
+    return any;
 }
 
 // The graphics context's shift by half a device pixel, made and undone as it makes it.
@@ -130,26 +141,25 @@ private:
 };
 
 // Draws the jobs' elements that reach the rows, as the graphics context fills and strokes paths.
+// It fills and strokes the same path under the same shift, so the path is built once.
 void drawJobs(cairo_t* cr, cairo_t* pathContext, const std::vector<Job>& jobs,
               double contentScale, const Rows& rows) {
     for (const Job& job : jobs) {
         if (!job.brush && !job.pen)
             continue;
-        cairo_path_t* path = pathOf(pathContext, job, rows);
-        if (!path)
+        const Offset shift(cr, contentScale, job.pen && job.pen->offset);
+        if (!addPath(cr, pathContext, job, rows))
             continue;
-        const bool offset = job.pen && job.pen->offset;
         if (job.brush) {
-            const Offset shift(cr, contentScale, offset);
-            cairo_append_path(cr, path);
             cairo_set_source_rgba(cr, job.brush->red, job.brush->green, job.brush->blue,
                                   job.brush->alpha);
             cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            cairo_fill(cr);
+            if (job.pen)
+                cairo_fill_preserve(cr);
+            else
+                cairo_fill(cr);
         }
         if (job.pen) {
-            const Offset shift(cr, contentScale, offset);
-            cairo_append_path(cr, path);
             const BandPainter::Paint& p = job.pen->paint;
             cairo_set_source_rgba(cr, p.red, p.green, p.blue, p.alpha);
             double width = job.pen->width;
@@ -165,7 +175,6 @@ void drawJobs(cairo_t* cr, cairo_t* pathContext, const std::vector<Job>& jobs,
             cairo_set_dash(cr, nullptr, 0, 0);
             cairo_stroke(cr);
         }
-        cairo_path_destroy(path);
     }
 }
 

@@ -24,6 +24,7 @@
 #include "zel/shell/gui/main_frame.h"
 #include "zel/shell/gui/mesh_view.h"
 #include "zel/shell/gui/recovery_keeper.h"
+#include "zel/shell/gui/resource_bitmaps.h"
 #include "zel/shell/recovery.h"
 #include "zel/shell/translations_loader.h"
 
@@ -95,13 +96,11 @@ bool App::OnInit() {
     recovery_ = std::make_unique<RecoveryKeeper>(mainFrame_, recoveryFolder());
     installSignalHandlers();
 
-    auto* splash = new AboutDialog(mainFrame_, true);
-    splash->CentreOnParent();
-    splash->Show();
-
     openCommandLineFiles();
+    finishStartUpAfterFirstPaint();
     // scripts/startup-time.sh measures the start until the first model has been painted: once
-    // the canvas has drawn itself the program says so on standard output and ends.
+    // the canvas has drawn itself the program says so on standard output and ends. Bound after
+    // the rest of the start-up, so its report comes first.
     if (wxGetEnv("ZEL_EXIT_AFTER_FIRST_PAINT", nullptr) && !mainFrame_->views().empty()) {
         mainFrame_->views().front()->canvas()->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
             e.Skip();
@@ -118,6 +117,30 @@ bool App::OnInit() {
             recovery_->offerRecovery();
     });
     return true;
+}
+
+void App::finishStartUpAfterFirstPaint() {
+    if (mainFrame_->views().empty()) {
+        finishStartUp();
+        return;
+    }
+    // Whichever model window is drawn first (the last one opened is the one shown).
+    for (MeshView* view : mainFrame_->views()) {
+        view->canvas()->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
+            e.Skip();
+            CallAfter([this] { finishStartUp(); });
+        });
+    }
+}
+
+void App::finishStartUp() {
+    if (startUpFinished_ || !mainFrame_)
+        return;
+    startUpFinished_ = true;
+    mainFrame_->SetIcons(appIconBundle());
+    auto* splash = new AboutDialog(mainFrame_, true);
+    splash->CentreOnParent();
+    splash->Show();
 }
 
 void App::OnInitCmdLine(wxCmdLineParser& parser) { describeCommandLine(parser); }
@@ -268,10 +291,20 @@ void App::installTranslations(wxLanguage language) {
     }
     wxTranslations::Set(translations);
 
-    languages_ = {"en"};
-    for (const wxString& lang : translations->GetAvailableTranslations("zel"))
-        if (lang != "en")
-            languages_.push_back(lang);
+    languages_.reset();
+}
+
+const std::vector<wxString>& App::languages() const {
+    // Looking for catalogue files goes through every folder of the system's translations, which
+    // is a noticeable part of a start; only the settings dialog needs the list.
+    if (!languages_) {
+        languages_.emplace(1, "en");
+        if (wxTranslations* translations = wxTranslations::Get())
+            for (const wxString& lang : translations->GetAvailableTranslations("zel"))
+                if (lang != "en")
+                    languages_->push_back(lang);
+    }
+    return *languages_;
 }
 
 void App::addImageHandlers() {

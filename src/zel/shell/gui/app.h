@@ -40,7 +40,9 @@ public:
     // Moves (or puts) the path to the front of the recent files and rebuilds the File menus.
     void addRecentFile(const wxString& path);
     std::optional<WindowRect> windowRect(const wxString& key) const;
-    const std::vector<wxString>& languages() const { return languages_; }
+    // "en", then every language with a catalogue of the program's texts; found when first asked
+    // for.
+    const std::vector<wxString>& languages() const;
     MainFrame* mainFrame() const { return mainFrame_; }
     // Keeps the unsaved work in recovery files; null until start-up has made it.
     RecoveryKeeper* recovery() const { return recovery_.get(); }
@@ -80,8 +82,7 @@ protected:
     // Opens the configuration (local file over global file), reads the settings from it and
     // makes them the settings in force for the whole program.
     void openConfig(const wxString& localPath, const wxString& globalPath);
-    // The locale and the translations for the language of the settings (or the system's), and
-    // the list of languages the settings dialog offers.
+    // The locale and the translations for the language of the settings (or the system's).
     void setUpLanguage();
     // Installs the program's catalogue for a language as the toolkit's translations.
     void installTranslations(wxLanguage language);
@@ -90,6 +91,11 @@ protected:
     // Opens the files named on the command line in their order; one that fails to load has
     // reported why and the next is tried.
     void openCommandLineFiles();
+    // What the user does not need to see the first model: the About splash and the application
+    // icon in its large sizes (the main frame starts with the small ones) wait until a model
+    // window has been drawn; without a model they come at once.
+    void finishStartUpAfterFirstPaint();
+    void finishStartUp();
     // Puts the settings in force into the configuration and writes the file, whole or not at
     // all.
     void writeConfig();
@@ -101,7 +107,7 @@ protected:
     std::shared_ptr<wxFileConfig> config_;
     wxString configPath_;
     SettingsPtr settings_ = std::make_shared<const Settings>();
-    std::vector<wxString> languages_{"en"};
+    mutable std::optional<std::vector<wxString>> languages_;
     std::unique_ptr<wxLocale> locale_;
     MainFrame* mainFrame_ = nullptr;
     std::unique_ptr<RecoveryKeeper> recovery_;
@@ -111,6 +117,7 @@ protected:
     wxString globalConfigPath_;
     // Set when the command line ends the program before it starts.
     std::optional<int> commandLineExit_;
+    bool startUpFinished_ = false;
 };
 
 // Answers --help and --version on standard output with status 0 before the toolkit starts, so

@@ -120,7 +120,8 @@ MainFrame::MainFrame() {
     rebuildFileMenu();
 
     rememberWindowGeometry("main", this);
-    SetIcons(appIconBundle());
+    // The large sizes follow once start-up has drawn the first model (App).
+    SetIcons(appSmallIconBundle());
 
     Bind(
         wxEVT_MENU, [this](wxCommandEvent&) { newModel(); }, wxID_NEW);

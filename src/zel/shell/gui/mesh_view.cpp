@@ -86,7 +86,8 @@ MeshView::MeshView(MainFrame* mainFrame, MeshDocument document)
     keepToolBarOverflowReachable();
 
     buildMenuBar();
-    SetIcons(appIconBundle());
+    // A tab shows the icon of the toolkit's standard size only, one of the small ones.
+    SetIcons(appSmallIconBundle());
 
     bindCommand(wxID_SAVE, [this] { save(); });
     bindCommand(wxID_SAVEAS, [this] { saveAs(); });
@@ -191,6 +192,7 @@ void MeshView::buildMenuBar() {
 void MeshView::buildToolBar() {
     toolBar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                              wxTB_HORIZONTAL | wxTB_FLAT, "toolbar");
+    toolBar_->Hide();
     const auto tool = [this](int id, const char* bitmap, const wxString& help,
                              wxItemKind kind = wxITEM_NORMAL) {
         toolBar_->AddTool(id, help, resourceBitmapBundle(bitmap, toolSize), help, kind);
@@ -224,6 +226,7 @@ void MeshView::buildToolBar() {
     toolBar_->SetMinSize(wxSize(toolBar_->FromDIP(toolSize.x), toolBar_->GetBestSize().y));
     for (const auto& f : flagControls)
         toolBar_->ToggleTool(f.toolId, flags_.*f.flag);
+    toolBar_->Show();
 }
 
 void MeshView::keepToolBarOverflowReachable() {

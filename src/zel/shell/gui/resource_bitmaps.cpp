@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 #include <wx/mstream.h>
 
@@ -65,19 +66,42 @@ wxImage resourceImage(const char* name) {
     return wxBitmapBundle::FromSVG(bytes->data(), bytes->size(), size).GetBitmap(size).ConvertToImage();
 }
 
-const wxIconBundle& appIconBundle() {
-    // Drawn once for the whole run: the main frame and every model window carry it, and drawing
-    // the large sizes takes a noticeable part of a start. Never freed, so it outlives every window.
+namespace {
+// Drawn once for the whole run and never freed, so they outlive every window. The large sizes
+// take nearly all of the drawing (256 x 256 alone has most of the pixels).
+constexpr int smallIconSides[] = {16, 24, 32, 48};
+constexpr int largeIconSides[] = {64, 128, 256};
+
+void addIcons(wxIconBundle& icons, const wxBitmapBundle& bundle, std::span<const int> sides) {
+    for (int side : sides) {
+        wxIcon icon;
+        icon.CopyFromBitmap(bundle.GetBitmap(wxSize(side, side)));
+        icons.AddIcon(icon);
+    }
+}
+
+const wxBitmapBundle& appIconPicture() {
+    static const wxBitmapBundle* const bundle = new wxBitmapBundle(resourceBitmapBundle("aaaaaa", wxSize(32, 32)));
+    return *bundle;
+}
+} // namespace
+
+const wxIconBundle& appSmallIconBundle() {
     static const wxIconBundle* const icons = [] {
         auto* bundleOfIcons = new wxIconBundle;
-        const wxBitmapBundle bundle = resourceBitmapBundle("aaaaaa", wxSize(32, 32));
-        if (bundle.IsOk()) {
-            for (int side : {16, 24, 32, 48, 64, 128, 256}) {
-                wxIcon icon;
-                icon.CopyFromBitmap(bundle.GetBitmap(wxSize(side, side)));
-                bundleOfIcons->AddIcon(icon);
-            }
-        }
+        if (appIconPicture().IsOk())
+            addIcons(*bundleOfIcons, appIconPicture(), smallIconSides);
+        return bundleOfIcons;
+    }();
+    return *icons;
+}
+
+const wxIconBundle& appIconBundle() {
+    static const wxIconBundle* const icons = [] {
+        // The small sizes are the same pictures: copied, not drawn again.
+        auto* bundleOfIcons = new wxIconBundle(appSmallIconBundle());
+        if (appIconPicture().IsOk())
+            addIcons(*bundleOfIcons, appIconPicture(), largeIconSides);
         return bundleOfIcons;
     }();
     return *icons;
