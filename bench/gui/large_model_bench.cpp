@@ -26,11 +26,20 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+double clockSeconds(clockid_t clock) {
+    timespec t{};
+    ::clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // The process's CPU time: on a shared machine the wall clock also counts the others' work.
 double cpuSeconds() {
-    timespec t{};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    return clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+}
+
+// The calling thread's alone: the drawing's other thread is the rest of the process's.
+double threadCpuSeconds() {
+    return clockSeconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 struct ModelFile {
@@ -130,12 +139,22 @@ void turn(benchmark::State& state, const ModelFile& file) {
     wxBitmap bitmap(w.view->canvas()->GetClientSize(), 32);
     wxMemoryDC dc(bitmap);
     Camera camera = w.view->canvas()->camera();
+    const double thread0 = threadCpuSeconds();
+    const double process0 = cpuSeconds();
     for (auto _ : state) {
         camera.azimuth += 0.01;
         w.view->canvas()->setCamera(camera);
         w.view->canvas()->draw(dc, true);
     }
-    state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // The lines and markers are drawn on two bands of rows at once, the lower one by a second
+    // thread: the time of a frame is the wall clock's on a quiet machine; on a busy one, the
+    // longer of the two threads' CPU times per frame tells what a quiet machine would take.
+    const double frames = static_cast<double>(state.iterations());
+    const double thread = threadCpuSeconds() - thread0;
+    const double all = cpuSeconds() - process0;
+    state.counters["frames_per_s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["main_cpu_ms"] = 1e3 * thread / frames;
+    state.counters["other_cpu_ms"] = 1e3 * (all - thread) / frames;
 }
 
 // The worst case: every line crosses the view, each pixel is drawn about forty times.
@@ -151,5 +170,5 @@ void BM_TurnLargeMesh(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_OpenLargeModel)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_TurnLargeModel)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_TurnLargeMesh)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TurnLargeModel)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_TurnLargeMesh)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -93,7 +93,8 @@ void BM_ClickSelect(benchmark::State& state) {
         w.view->onCanvasClick(p, at.x, at.y, true);
 }
 
-BENCHMARK(BM_PaintFast)->Arg(32)->Arg(316)->Unit(benchmark::kMillisecond);
+// The fast context draws long runs of lines and markers on two threads: wall time.
+BENCHMARK(BM_PaintFast)->Arg(32)->Arg(316)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PaintNice)->Arg(32)->Arg(316)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HoverTooltip)->Arg(316)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClickSelect)->Arg(316)->Unit(benchmark::kMillisecond);

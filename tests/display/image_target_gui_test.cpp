@@ -188,8 +188,11 @@ TEST(FastDrawCtx, DrawsLinesAsTheToolkitDoesWithoutAntiAliasing) {
 // Lines piled many deep are mostly found drawn already and left out: what comes out must be
 // exactly what laying every line in turn gives, through changes of colour and width, other
 // drawing between the lines and a change of clipping.
-TEST(FastDrawCtx, LeavesOutOnlyLinesThatAreDrawnAlready) {
-    constexpr int W = 160, H = 120;
+namespace {
+
+// Lines piled up in two colours and widths, with boxes and clipping between them, against each
+// line's pixels laid in turn.
+void checkPiledLines(const int W, const int H) {
     std::mt19937 random(11);
     std::uniform_int_distribution<int> x(-10, W + 10), y(-10, H + 10), pick(0, 99);
     const Color colours[] = {{0, 0, 0}, {200, 20, 20}};
@@ -261,6 +264,17 @@ TEST(FastDrawCtx, LeavesOutOnlyLinesThatAreDrawnAlready) {
                          got.GetBlue(col, row) != (p & 0xff);
         }
     EXPECT_EQ(differing, 0);
+}
+
+} // namespace
+
+TEST(FastDrawCtx, LeavesOutOnlyLinesThatAreDrawnAlready) {
+    checkPiledLines(160, 120);
+}
+
+// Tall enough for two bands of rows, the lower one drawn by a second thread.
+TEST(FastDrawCtx, DrawsTheSamePixelsOnTwoBandsOfRows) {
+    checkPiledLines(160, 300);
 }
 
 TEST(LabelCompositor, LeavesVeryLargeFontsToTheToolkit) {

@@ -93,24 +93,48 @@ bool PaintedMask::tilesSet(int tileRowFrom, int tileRowTo, int from, int to) con
     return true;
 }
 
+bool PaintedMask::sliverSet(int tileRowFrom, int tileRowTo, int from, int to) const {
+    const int column = from / TILE;
+    for (int tileRow = tileRowFrom; tileRow < tileRowTo; ++tileRow) {
+        if (tileRowKnown(tileRow) &&
+            ((tileRowBits(tileRow)[column / WORD_BITS] >> (column % WORD_BITS)) & 1) != 0)
+            continue;
+        if (!pixelsSet(tileRow * TILE, tileRow * TILE + TILE, from, to))
+            return false;
+    }
+    return true;
+}
+
 bool PaintedMask::all(int yFrom, int yTo, int x0, int x1) const {
     const int rowFrom = yFrom - originY_;
     const int rowTo = yTo - originY_;
     const int from = x0 - originX_;
     const int to = x1 - originX_;
-    // The whole tile rows inside are asked of the tiles first (the tiles that the columns touch
-    // at all), and of the pixels only where that fails; the rows above and below them of the
-    // pixels.
+    // The rows above and below the whole tile rows inside are asked of the pixels; the whole
+    // tiles inside of the tiles (a tile that is not full has a pixel that is not set, so one
+    // answers for all its 64 pixels); the parts of tiles at the left and right ends tile by tile,
+    // of the pixels only where the tile is not full.
     const int tileRowFrom = (rowFrom + TILE - 1) / TILE;
     const int tileRowTo = rowTo / TILE;
     if (tileRowFrom >= tileRowTo)
         return pixelsSet(rowFrom, rowTo, from, to);
-    const int middleFrom = tileRowFrom * TILE;
-    const int middleTo = tileRowTo * TILE;
-    if (!pixelsSet(rowFrom, middleFrom, from, to) || !pixelsSet(middleTo, rowTo, from, to))
+    if (!pixelsSet(rowFrom, tileRowFrom * TILE, from, to) ||
+        !pixelsSet(tileRowTo * TILE, rowTo, from, to))
         return false;
-    return tilesSet(tileRowFrom, tileRowTo, from / TILE, (to - 1) / TILE + 1) ||
-           pixelsSet(middleFrom, middleTo, from, to);
+    const int innerFrom = (from + TILE - 1) / TILE;
+    const int innerTo = to / TILE;
+    if (innerFrom < innerTo) {
+        return tilesSet(tileRowFrom, tileRowTo, innerFrom, innerTo) &&
+               (from == innerFrom * TILE ||
+                sliverSet(tileRowFrom, tileRowTo, from, innerFrom * TILE)) &&
+               (to == innerTo * TILE || sliverSet(tileRowFrom, tileRowTo, innerTo * TILE, to));
+    }
+    // No whole tile column: the columns lie in one tile column or in parts of two.
+    const int cut = innerFrom * TILE;
+    if (cut > from && cut < to)
+        return sliverSet(tileRowFrom, tileRowTo, from, cut) &&
+               sliverSet(tileRowFrom, tileRowTo, cut, to);
+    return sliverSet(tileRowFrom, tileRowTo, from, to);
 }
 
 void PaintedMask::mark(int yFrom, int yTo, int x0, int x1) {

@@ -56,6 +56,9 @@ private:
     bool tileRowKnown(int tileRow) const { return tileRowGeneration_[tileRow] == generation_; }
     bool pixelsSet(int rowFrom, int rowTo, int from, int to) const;
     bool tilesSet(int tileRowFrom, int tileRowTo, int from, int to) const;
+    // Pixels from..to-1 within one tile column, of the tile rows: tile by tile, the pixels where
+    // the tile is not full.
+    bool sliverSet(int tileRowFrom, int tileRowTo, int from, int to) const;
     // Sets the bits of the tiles of one tile row, columns from..to, whose pixels all are set.
     void updateTiles(int tileRow, int from, int to);
 

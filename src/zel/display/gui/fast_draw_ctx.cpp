@@ -10,7 +10,6 @@
 
 #include "zel/display/gui/colour.h"
 #include "zel/display/line_spans.h"
-#include "zel/display/painted_mask.h"
 #include "zel/display/screen_clip.h"
 
 namespace zel {
@@ -26,13 +25,6 @@ constexpr int CULL_MARGIN = 64;
 constexpr int STAMP_MAX_SIZE = 64;
 constexpr int STAMP_MAX_PEN = 16;
 constexpr std::size_t STAMP_MAX_COUNT = 64;
-// The painted mask is asked about this many lines at a time; where it finds fewer than one in
-// MASK_MIN_SHARE of the pixels asked about drawn already, the next MASK_SKIP_LINES lines are drawn
-// without it.
-constexpr std::uint32_t MASK_PROBE_LINES = 256;
-constexpr std::uint32_t MASK_MIN_SHARE = 16;
-constexpr std::uint32_t MASK_SKIP_LINES = 4096;
-
 // Toward zero, as the integer DC calls expect.
 int truncated(double v) {
     return static_cast<int>(v);
@@ -88,7 +80,7 @@ FastDrawCtx::FastDrawCtx(Project project, wxFont labelFont, wxDC* dc)
 FastDrawCtx::~FastDrawCtx() {
     flushLines();
     flushBox();
-    target_.reset();
+    forgetImageTarget();
     if (gc_)
         gc_->SetAntialiasMode(previousAntialias_);
 }
@@ -116,13 +108,12 @@ void FastDrawCtx::flushLines() {
     gc_->StrokeLines(lineStarts_.size(), lineStarts_.data(), lineEnds_.data());
     lineStarts_.clear();
     lineEnds_.clear();
-    painted_.forget();
 }
 
 void FastDrawCtx::otherDrawing() {
     flushLines();
     flushBox();
-    painted_.forget();
+    finishRaster();
 }
 
 void FastDrawCtx::includeInBox(int left, int top, int right, int bottom) {
@@ -251,47 +242,15 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
     if (!selectedPen_)
         return;
     // A pen narrower than a pixel is the toolkit's to draw.
-    ImageTarget* target = selectedPen_->width >= 1 ? imageTarget() : nullptr;
-    if (target) {
+    LineRaster* lines = selectedPen_->width >= 1 ? raster() : nullptr;
+    if (lines) {
         flushLines();
         const Color c = selectedPen_->color;
         const std::uint32_t pixel = 0xff000000u | (std::uint32_t{c.r} << 16) |
                                     (std::uint32_t{c.g} << 8) | c.b;
-        const int dx = target->offsetX();
-        const int dy = target->offsetY();
-        // Where the lines of a large model pile up, most of each line finds its pixels set
-        // already by the lines before it.
-        painted_.setValue(pixel);
-        if (maskSkip_ > 0) {
-            --maskSkip_;
-            forEachLineRun(ix1 + dx, iy1 + dy, ix2 + dx, iy2 + dy, selectedPen_->width,
-                           target->clip(), [&](int yFrom, int yTo, int x0, int x1) {
-                               fillRows(*target, yFrom, yTo, x0, x1, pixel);
-                           });
-            return;
-        }
-        forEachLineRun(
-            ix1 + dx, iy1 + dy, ix2 + dx, iy2 + dy, selectedPen_->width, target->clip(),
-            [&](int yFrom, int yTo, int x0, int x1) {
-                ++maskAsked_;
-                if (painted_.all(yFrom, yTo, x0, x1)) {
-                    ++maskFound_;
-                    return;
-                }
-                fillRows(*target, yFrom, yTo, x0, x1, pixel);
-                painted_.mark(yFrom, yTo, x0, x1);
-            },
-            [&](int yFrom, int yTo, int x0, int x1) {
-                ++maskAsked_;
-                const bool found = painted_.all(yFrom, yTo, x0, x1);
-                maskFound_ += found ? 1 : 0;
-                return found;
-            });
-        if (++maskLines_ == MASK_PROBE_LINES) {
-            if (maskFound_ * MASK_MIN_SHARE < maskAsked_)
-                maskSkip_ = MASK_SKIP_LINES;
-            maskLines_ = maskAsked_ = maskFound_ = 0;
-        }
+        const int dx = target_->offsetX();
+        const int dy = target_->offsetY();
+        lines->line(ix1 + dx, iy1 + dy, ix2 + dx, iy2 + dy, selectedPen_->width, pixel);
         return;
     }
     applyPenAndBrush();
@@ -373,20 +332,6 @@ const FastDrawCtx::Stamp* FastDrawCtx::ellipseStamp(int w, int h) {
     return &stamps_.emplace(key, std::move(stamp)).first->second;
 }
 
-void FastDrawCtx::copyStamp(ImageTarget& target, const Stamp& stamp, int left, int top,
-                            std::uint32_t penPixel, std::uint32_t brushPixel) {
-    const PixelRect clip = target.clip();
-    for (const Stamp::Run& run : stamp.runs) {
-        const int y = top + run.row;
-        if (y < clip.top || y >= clip.bottom)
-            continue;
-        const int x0 = std::max(left + run.column, clip.left);
-        const int x1 = std::min(left + run.column + run.length, clip.right);
-        if (x0 < x1)
-            std::fill(target.row(y) + x0, target.row(y) + x1, run.brush ? brushPixel : penPixel);
-    }
-}
-
 void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
     // Markers are small: one this far out is not on the screen.
     const auto at = devicePoint(x, y);
@@ -398,19 +343,21 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
     const int ih = truncated(h);
     if (boxOutsideArea(ix, iy, iw, ih))
         return;
-    otherDrawing();
     const wxPen& pen = currentPen();
     if (stampsAllowed_ && iw > 0 && ih > 0 && iw <= STAMP_MAX_SIZE && ih <= STAMP_MAX_SIZE &&
         (!visiblePen(pen) || pen.GetWidth() <= STAMP_MAX_PEN)) {
         const Stamp* stamp = ellipseStamp(iw, ih);
-        ImageTarget* target = stamp && stamp->copyable ? imageTarget() : nullptr;
-        if (target) {
-            copyStamp(*target, *stamp, ix - stamp->pad + target->offsetX(),
-                      iy - stamp->pad + target->offsetY(), opaquePixel(pen.GetColour()),
-                      opaquePixel(currentBrush().GetColour()));
+        LineRaster* markers = stamp && stamp->copyable ? raster() : nullptr;
+        if (markers) {
+            flushLines();
+            markers->stamp(stamp->runs.data(), stamp->runs.size(),
+                           ix - stamp->pad + target_->offsetX(),
+                           iy - stamp->pad + target_->offsetY(), opaquePixel(pen.GetColour()),
+                           opaquePixel(currentBrush().GetColour()));
             return;
         }
     }
+    otherDrawing();
     applyPenAndBrush();
     dc_->DrawEllipse(ix, iy, iw, ih);
 }
@@ -477,6 +424,7 @@ void FastDrawCtx::popState() {
         return;
     }
     flushLines(); // drawn inside the clipping they were made in
+    finishRaster();
     originX_ = savedOrigins_.back().first;
     originY_ = savedOrigins_.back().second;
     savedOrigins_.pop_back();
@@ -488,20 +436,30 @@ ImageTarget* FastDrawCtx::imageTarget() {
     if (!targetTried_) {
         target_ = ImageTarget::forGraphicsContext(gc_);
         targetTried_ = true;
-        if (target_)
-            painted_.reset(target_->clip());
     }
     return target_.get();
 }
 
+LineRaster* FastDrawCtx::raster() {
+    if (!raster_ && imageTarget())
+        raster_ = std::make_unique<LineRaster>(target_->pixels());
+    return raster_.get();
+}
+
+void FastDrawCtx::finishRaster() {
+    if (raster_)
+        raster_->finish();
+}
+
 void FastDrawCtx::forgetImageTarget() {
+    raster_.reset(); // finishes first
     target_.reset();
     targetTried_ = false;
 }
 
 void FastDrawCtx::clip(float x, float y, float w, float h) {
     flushLines();
-    forgetImageTarget();
+    forgetImageTarget(); // drawn inside the clipping they were made in
     double left = x;
     double top = y;
     double width = w;

@@ -16,7 +16,7 @@
 #include "zel/display/gui/draw_ctx.h"
 #include "zel/display/gui/image_target.h"
 #include "zel/display/gui/label_compositor.h"
-#include "zel/display/painted_mask.h"
+#include "zel/display/line_raster.h"
 
 namespace zel {
 
@@ -79,17 +79,9 @@ private:
     struct Stamp {
         int pad = 0; // the stamp's margin around the ellipse's box, for the pen
         // The marker's pixels, row by row: runs of the pen's or of the brush's pixels.
-        struct Run {
-            int row;
-            int column;
-            int length;
-            bool brush;
-        };
-        std::vector<Run> runs;
+        std::vector<StampRun> runs;
         bool copyable = false;
     };
-    void copyStamp(ImageTarget& target, const Stamp& stamp, int left, int top,
-                   std::uint32_t penPixel, std::uint32_t brushPixel);
     // Null when no more stamps are made.
     const Stamp* ellipseStamp(int w, int h);
 
@@ -143,22 +135,17 @@ private:
     bool stampsAllowed_ = false;
 
     // Where the DC's pixels can be reached, labels in the label font are copied from characters
-    // drawn once, and lines are laid into the image directly. The target is made at the first use
-    // after each change of clipping.
+    // drawn once, and lines and markers are laid into the image directly (on two bands of rows
+    // at once where that pays). The target and its raster are made at the first use after each
+    // change of clipping.
     ImageTarget* imageTarget();
+    LineRaster* raster();
+    // Everything laid into the image is there.
+    void finishRaster();
     void forgetImageTarget();
     std::unique_ptr<ImageTarget> target_;
+    std::unique_ptr<LineRaster> raster_;
     bool targetTried_ = false;
-    // The pixels of the target that the lines laid in since the last other drawing have set, in
-    // their latest colour: where lines pile up, most of each one is found drawn already.
-    PaintedMask painted_;
-    // How often the mask found pixels drawn already among the lines probed lately; where it
-    // rarely does (lines that seldom cross, as in a mesh), asking it costs more than it saves and
-    // the next lines skip it.
-    std::uint32_t maskLines_ = 0;
-    std::uint32_t maskAsked_ = 0;
-    std::uint32_t maskFound_ = 0;
-    std::uint32_t maskSkip_ = 0;
     bool labelFontSelected_ = false;
     wxColour textColour_;
     LabelCompositor labels_;

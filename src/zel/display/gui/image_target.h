@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "zel/display/line_raster.h"
 #include "zel/display/line_spans.h"
 
 class wxGraphicsContext;
@@ -38,6 +39,8 @@ public:
     int clipRight() const { return clipRight_; }
     int clipBottom() const { return clipBottom_; }
     PixelRect clip() const { return {clipLeft_, clipTop_, clipRight_, clipBottom_}; }
+    // The pixels, for drawing into them directly.
+    PixelImage pixels() const { return {data_, stride_, clip()}; }
 
 private:
     ImageTarget() = default;
@@ -52,23 +55,6 @@ private:
     int clipRight_ = 0;
     int clipBottom_ = 0;
 };
-
-// Sets the pixels x0 <= x < x1 (at least one) of the rows yFrom <= y < yTo. Most rows of a long
-// line are one or two pixels wide: those are set without a loop.
-inline void fillRows(const ImageTarget& target, int yFrom, int yTo, int x0, int x1,
-                     std::uint32_t pixel) {
-    const int n = x1 - x0;
-    if (n <= 2) {
-        for (int y = yFrom; y < yTo; ++y) {
-            std::uint32_t* row = target.row(y);
-            row[x0] = pixel;
-            row[x1 - 1] = pixel;
-        }
-        return;
-    }
-    for (int y = yFrom; y < yTo; ++y)
-        std::fill_n(target.row(y) + x0, n, pixel);
-}
 
 // Every channel of the pixel times the coverage m / 255, rounded as the toolkit's compositing
 // rounds it; two channels at a time.

@@ -1,0 +1,308 @@
+#include "zel/display/line_raster.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+#include "zel/display/band_worker.h"
+#include "zel/display/painted_mask.h"
+
+namespace zel {
+
+namespace {
+
+// Each band has at least this many rows: below that the hand-over costs more than it saves.
+constexpr int MIN_BAND_ROWS = 64;
+// The split falls on a multiple of the rasteriser's large blocks, so neither band has a block cut
+// in two.
+constexpr int SPLIT_ALIGN = LINE_BLOCK_ROWS * LINE_BLOCK_ROWS_PER_LARGE;
+// Elements are handed to the worker in blocks of this many (32 kB).
+constexpr std::size_t BLOCK = 1024;
+// The painted mask is asked about this many lines at a time; where it finds fewer than one in
+// MASK_MIN_SHARE of the blocks asked about drawn already, the next MASK_SKIP_LINES lines are drawn
+// without it.
+constexpr std::uint32_t MASK_PROBE_LINES = 256;
+constexpr std::uint32_t MASK_MIN_SHARE = 16;
+constexpr std::uint32_t MASK_SKIP_LINES = 4096;
+// Runs shorter than this many blocks say too little about the times to steer the split by.
+constexpr std::size_t STEER_MIN_BLOCKS = 4;
+
+// The share of the rows the worker takes, from the times of the last runs: the calling thread
+// computes what it draws besides drawing its band, so it takes fewer rows.
+std::atomic<double> lowerShare{0.5};
+
+// The calling thread's processor time: the split follows the work of each band, not how the
+// machine happens to share its cores among programs at the moment.
+double now() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec t{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0)
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+#endif
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+struct LineRaster::Op {
+    const StampRun* runs;     // null for a line
+    std::int32_t a, b, c, d;  // a line's x1 y1 x2 y2; a stamp's left, top, run count, height
+    std::uint32_t pixel;      // the line's, or the stamp's pen's
+    std::uint32_t other;      // the line's width, or the stamp's brush's pixel
+};
+
+// The elements' pixels in some rows of the image, with a painted mask of its own.
+class LineRaster::Band {
+public:
+    explicit Band(const PixelImage& image) : image_(image), rows_(image.clip) {
+        painted_.reset(image.clip);
+    }
+    void setRows(int top, int bottom) {
+        rows_.top = top;
+        rows_.bottom = bottom;
+    }
+    void forget() { painted_.forget(); }
+    void draw(const Op& op) {
+        if (op.runs)
+            stamp(op);
+        else
+            line(op);
+    }
+
+private:
+    void line(const Op& op);
+    void stamp(const Op& op);
+
+    PixelImage image_;
+    PixelRect rows_; // the clipping, cut to the band's rows
+    // The pixels the lines laid in since the last other drawing have set, in their latest colour.
+    PaintedMask painted_;
+    // How often the mask found pixels drawn already among the lines probed lately; where it
+    // rarely does (lines that seldom cross, as in a mesh), asking it costs more than it saves and
+    // the next lines skip it.
+    std::uint32_t maskLines_ = 0;
+    std::uint32_t maskAsked_ = 0;
+    std::uint32_t maskFound_ = 0;
+    std::uint32_t maskSkip_ = 0;
+};
+
+void LineRaster::Band::line(const Op& op) {
+    const int width = static_cast<int>(op.other);
+    // No pixel of a line lies further than its width above or below both its ends.
+    if (std::int64_t{std::max(op.b, op.d)} + width < rows_.top ||
+        std::int64_t{std::min(op.b, op.d)} - width >= rows_.bottom)
+        return;
+    const std::uint32_t pixel = op.pixel;
+    // Where the lines of a large model pile up, most of each line finds its pixels set already by
+    // the lines before it.
+    painted_.setValue(pixel);
+    if (maskSkip_ > 0) {
+        --maskSkip_;
+        forEachLineRun(op.a, op.b, op.c, op.d, width, rows_,
+                       [&](int yFrom, int yTo, int x0, int x1) {
+                           fillRows(image_, yFrom, yTo, x0, x1, pixel);
+                       });
+        return;
+    }
+    forEachLineRun(
+        op.a, op.b, op.c, op.d, width, rows_,
+        [&](int yFrom, int yTo, int x0, int x1) {
+            ++maskAsked_;
+            if (painted_.all(yFrom, yTo, x0, x1)) {
+                ++maskFound_;
+                return;
+            }
+            fillRows(image_, yFrom, yTo, x0, x1, pixel);
+            painted_.mark(yFrom, yTo, x0, x1);
+        },
+        [&](int yFrom, int yTo, int x0, int x1) {
+            ++maskAsked_;
+            const bool found = painted_.all(yFrom, yTo, x0, x1);
+            maskFound_ += found ? 1 : 0;
+            return found;
+        });
+    if (++maskLines_ == MASK_PROBE_LINES) {
+        if (maskFound_ * MASK_MIN_SHARE < maskAsked_)
+            maskSkip_ = MASK_SKIP_LINES;
+        maskLines_ = maskAsked_ = maskFound_ = 0;
+    }
+}
+
+void LineRaster::Band::stamp(const Op& op) {
+    const int left = op.a;
+    const int top = op.b;
+    if (top + op.d <= rows_.top || top >= rows_.bottom)
+        return;
+    // The stamp's colours are not the mask's.
+    painted_.forget();
+    const std::size_t count = static_cast<std::size_t>(op.c);
+    for (std::size_t i = 0; i < count; ++i) {
+        const StampRun& run = op.runs[i];
+        const int y = top + run.row;
+        if (y < rows_.top || y >= rows_.bottom)
+            continue;
+        const int x0 = std::max(left + run.column, rows_.left);
+        const int x1 = std::min(left + run.column + run.length, rows_.right);
+        if (x0 < x1)
+            std::fill(image_.row(y) + x0, image_.row(y) + x1, run.brush ? op.other : op.pixel);
+    }
+}
+
+LineRaster::LineRaster(const PixelImage& image, const Options& options)
+    : image_(image), options_(options), upper_(std::make_unique<Band>(image)),
+      lower_(std::make_unique<Band>(image)) {
+    options_.longestRun = std::max<std::size_t>(options_.longestRun, 1);
+    maxBlocks_ = (options_.longestRun + BLOCK - 1) / BLOCK;
+    options_.twoBands = options_.twoBands && BandWorker::available() &&
+                        image.clip.right > image.clip.left &&
+                        image.clip.bottom - image.clip.top >= 2 * MIN_BAND_ROWS;
+}
+
+LineRaster::~LineRaster() {
+    finish();
+}
+
+const LineRaster::Op& LineRaster::op(std::size_t i) const {
+    return blocks_[i / BLOCK][i % BLOCK];
+}
+
+void LineRaster::line(int x1, int y1, int x2, int y2, int width, std::uint32_t pixel) {
+    if (width < 1)
+        return;
+    add(Op{nullptr, x1, y1, x2, y2, pixel, static_cast<std::uint32_t>(width)});
+}
+
+void LineRaster::stamp(const StampRun* runs, std::size_t count, int left, int top,
+                       std::uint32_t penPixel, std::uint32_t brushPixel) {
+    if (count == 0)
+        return;
+    const int height = runs[count - 1].row + 1;
+    add(Op{runs, left, top, static_cast<std::int32_t>(count), height, penPixel, brushPixel});
+}
+
+void LineRaster::add(const Op& element) {
+    if (!banded_) {
+        upper_->draw(element);
+        if (++sinceFinish_ >= options_.startAfter && !startTried_)
+            tryStart();
+        return;
+    }
+    if (count_ == options_.longestRun) {
+        finish();
+        add(element);
+        return;
+    }
+    const std::size_t block = count_ / BLOCK;
+    if (block == blockCount_) {
+        blocks_[block] = std::make_unique<Op[]>(BLOCK);
+        ++blockCount_;
+    }
+    blocks_[block][count_ % BLOCK] = element;
+    if (++count_ % BLOCK == 0) {
+        publish(false);
+        drawUpperUpTo(count_);
+    }
+}
+
+void LineRaster::tryStart() {
+    startTried_ = true;
+    if (!options_.twoBands)
+        return;
+    // Another painter may hold the worker (a context drawing into a picture in the middle of a
+    // paint): then this run stays on one band.
+    std::unique_lock lock(BandWorker::get().user(), std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
+    worker_ = std::move(lock);
+    const PixelRect& clip = image_.clip;
+    const int height = clip.bottom - clip.top;
+    if (options_.split) {
+        split_ = std::clamp(*options_.split, clip.top, clip.bottom);
+    } else {
+        const int lowerRows = static_cast<int>(lowerShare.load(std::memory_order_relaxed) * height);
+        split_ = (clip.bottom - lowerRows + SPLIT_ALIGN / 2) & -SPLIT_ALIGN;
+        split_ = std::clamp(split_, clip.top + MIN_BAND_ROWS, clip.bottom - MIN_BAND_ROWS);
+    }
+    upper_->setRows(clip.top, split_);
+    lower_->setRows(split_, clip.bottom);
+    if (!blocks_)
+        blocks_ = std::make_unique<std::unique_ptr<Op[]>[]>(maxBlocks_);
+    count_ = 0;
+    upperDone_ = 0;
+    upperSeconds_ = 0.0;
+    lowerSeconds_ = 0.0;
+    handedOver_.store(0, std::memory_order_relaxed);
+    startTime_ = now();
+    banded_ = true;
+    BandWorker::get().start([this] { drawLower(); });
+}
+
+void LineRaster::publish(bool closed) {
+    handedOver_.store((static_cast<std::uint32_t>(count_) << 1) | (closed ? 1u : 0u),
+                      std::memory_order_release);
+    handedOver_.notify_one();
+}
+
+void LineRaster::drawUpperUpTo(std::size_t end) {
+    const double start = now();
+    for (; upperDone_ < end; ++upperDone_)
+        upper_->draw(op(upperDone_));
+    upperSeconds_ += now() - start;
+}
+
+void LineRaster::drawLower() {
+    const double start = now();
+    double waited = 0.0;
+    std::size_t done = 0;
+    std::uint32_t state = handedOver_.load(std::memory_order_acquire);
+    for (;;) {
+        const std::size_t end = static_cast<std::size_t>(state >> 1);
+        for (; done < end; ++done)
+            lower_->draw(op(done));
+        if (state & 1)
+            break;
+        const double before = now();
+        handedOver_.wait(state, std::memory_order_acquire);
+        waited += now() - before;
+        state = handedOver_.load(std::memory_order_acquire);
+    }
+    lowerSeconds_ = now() - start - waited;
+}
+
+void LineRaster::finish() {
+    if (banded_) {
+        publish(true);
+        drawUpperUpTo(count_);
+        const double callerSeconds = now() - startTime_;
+        BandWorker::get().wait();
+        worker_ = std::unique_lock<std::mutex>();
+        banded_ = false;
+        ++bandedRuns_;
+        const PixelRect& clip = image_.clip;
+        const int height = clip.bottom - clip.top;
+        const int upperRows = split_ - clip.top;
+        const int lowerRows = clip.bottom - split_;
+        if (!options_.split && count_ >= STEER_MIN_BLOCKS * BLOCK && upperRows > 0 &&
+            lowerRows > 0 && upperSeconds_ > 0.0 && lowerSeconds_ > 0.0) {
+            // Times per row of each band, and the caller's own work besides its band: the upper
+            // band of the next run ends as the lower one when
+            // own + upperRate * rows = lowerRate * (height - rows).
+            const double upperRate = upperSeconds_ / upperRows;
+            const double lowerRate = lowerSeconds_ / lowerRows;
+            const double own = std::max(0.0, callerSeconds - upperSeconds_);
+            const double rows = (lowerRate * height - own) / (upperRate + lowerRate);
+            const double share = std::clamp(1.0 - rows / height, 0.1, 0.9);
+            lowerShare.store(0.5 * lowerShare.load(std::memory_order_relaxed) + 0.5 * share,
+                             std::memory_order_relaxed);
+        }
+        upper_->setRows(clip.top, clip.bottom);
+    }
+    // What comes next may draw over the pixels the masks know.
+    upper_->forget();
+    lower_->forget();
+    sinceFinish_ = 0;
+    startTried_ = false;
+}
+
+} // namespace zel

@@ -1,0 +1,214 @@
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "zel/display/band_worker.h"
+#include "zel/display/line_raster.h"
+
+using namespace zel;
+
+namespace {
+
+constexpr int W = 211;
+constexpr int H = 307;
+
+// An image of W x H pixels with a margin around it that nothing may touch.
+struct Picture {
+    static constexpr int MARGIN = 3;
+    static constexpr std::uint32_t OUTSIDE = 0x12345678u;
+    std::vector<std::uint32_t> words;
+    Picture() : words(static_cast<std::size_t>((W + 2 * MARGIN) * (H + 2 * MARGIN)), OUTSIDE) {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                at(x, y) = 0xffffffffu;
+    }
+    std::uint32_t& at(int x, int y) {
+        return words[static_cast<std::size_t>((y + MARGIN) * (W + 2 * MARGIN) + x + MARGIN)];
+    }
+    PixelImage image(const PixelRect& clip) {
+        return {reinterpret_cast<unsigned char*>(&at(0, 0)),
+                static_cast<std::ptrdiff_t>((W + 2 * MARGIN) * sizeof(std::uint32_t)), clip};
+    }
+};
+
+// Marker stamps of a few shapes: a ring of pen pixels around brush pixels, and a dot.
+struct Stamps {
+    std::vector<std::vector<StampRun>> shapes;
+    Stamps() {
+        std::vector<StampRun> ring;
+        for (int row = 0; row < 7; ++row) {
+            const int inset = row == 0 || row == 6 ? 2 : row == 1 || row == 5 ? 1 : 0;
+            ring.push_back({row, inset, 1, false});
+            if (7 - 2 * inset - 2 > 0)
+                ring.push_back({row, inset + 1, 7 - 2 * inset - 2, true});
+            ring.push_back({row, 6 - inset, 1, false});
+        }
+        shapes.push_back(ring);
+        shapes.push_back({{0, 0, 2, true}, {1, 0, 2, true}});
+    }
+};
+
+// What the elements leave, drawn one by one: lines by forEachLineSpan, stamps run by run.
+struct Element {
+    bool stamp = false;
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0, width = 1; // or the stamp's corner in x1, y1, shape in width
+    std::uint32_t pixel = 0, brush = 0;
+};
+
+void drawPlainly(Picture& p, const Element& e, const Stamps& stamps, const PixelRect& clip) {
+    if (!e.stamp) {
+        forEachLineSpan(e.x1, e.y1, e.x2, e.y2, e.width, clip, [&](int y, int x0, int x1) {
+            for (int x = x0; x < x1; ++x)
+                p.at(x, y) = e.pixel;
+        });
+        return;
+    }
+    for (const StampRun& run : stamps.shapes[static_cast<std::size_t>(e.width)]) {
+        const int y = e.y1 + run.row;
+        if (y < clip.top || y >= clip.bottom)
+            continue;
+        for (int x = e.x1 + run.column; x < e.x1 + run.column + run.length; ++x)
+            if (x >= clip.left && x < clip.right)
+                p.at(x, y) = run.brush ? e.brush : e.pixel;
+    }
+}
+
+// Runs of elements with other drawing between them: long lines that pile up in two colours,
+// short ones, wide ones, lines far outside, markers among them.
+std::vector<std::vector<Element>> randomRuns(unsigned seed) {
+    std::mt19937 random(seed);
+    auto in = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    const std::uint32_t colours[] = {0xff000000u, 0xffc81414u, 0xff1414c8u};
+    std::vector<std::vector<Element>> runs;
+    for (int r = 0; r < 6; ++r) {
+        std::vector<Element> run;
+        const int count = r == 0 ? 30 : in(200, 2500);
+        for (int i = 0; i < count; ++i) {
+            Element e;
+            const int what = in(0, 99);
+            e.pixel = colours[in(0, 99) < 80 ? 0 : in(1, 2)];
+            if (what < 10) {
+                e.stamp = true;
+                e.x1 = in(-10, W + 5);
+                e.y1 = in(-10, H + 5);
+                e.width = in(0, 1);
+                e.brush = colours[in(0, 2)];
+            } else if (what < 60) { // across the picture
+                e.x1 = in(-30, W + 30);
+                e.y1 = in(-30, H + 30);
+                e.x2 = in(-30, W + 30);
+                e.y2 = in(-30, H + 30);
+                e.width = in(0, 99) < 85 ? 1 : in(2, 5);
+            } else if (what < 95) { // short, as in a mesh
+                e.x1 = in(-5, W + 5);
+                e.y1 = in(-5, H + 5);
+                e.x2 = e.x1 + in(-6, 6);
+                e.y2 = e.y1 + in(-6, 6);
+                e.width = in(1, 3);
+            } else { // far outside, or ends far off
+                e.x1 = in(-100000, 100000);
+                e.y1 = in(-100000, 100000);
+                e.x2 = in(-100, W + 100);
+                e.y2 = in(-100000, 100000);
+                e.width = in(1, 2);
+            }
+            run.push_back(e);
+        }
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+struct BandCase {
+    std::string name;
+    bool twoBands;
+    std::optional<int> split; // none: the raster's own choice
+    std::size_t startAfter;
+    std::size_t longestRun;
+};
+
+void PrintTo(const BandCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineRasterBands : public testing::TestWithParam<BandCase> {};
+
+} // namespace
+
+// Each pixel ends as when every element is drawn on its own, in order, on one band: wherever the
+// bands part (on a block border or not, at the clipping's edge), whether the worker starts at the
+// first element or later, when a run is cut for its length, and across finishes with other
+// drawing in between (the masks must forget it).
+TEST_P(LineRasterBands, DrawTheSamePixelsAsEachElementDrawnInTurn) {
+    const BandCase& c = GetParam();
+    const Stamps stamps;
+    const PixelRect clip{4, 9, W - 6, H - 3};
+    Picture want;
+    Picture got;
+    LineRaster::Options options;
+    options.twoBands = c.twoBands;
+    options.split = c.split;
+    options.startAfter = c.startAfter;
+    options.longestRun = c.longestRun;
+    LineRaster raster(got.image(clip), options);
+    std::mt19937 random(3);
+    for (const std::vector<Element>& run : randomRuns(7)) {
+        for (const Element& e : run) {
+            drawPlainly(want, e, stamps, clip);
+            if (e.stamp) {
+                const auto& shape = stamps.shapes[static_cast<std::size_t>(e.width)];
+                raster.stamp(shape.data(), shape.size(), e.x1, e.y1, e.pixel, e.brush);
+            } else {
+                raster.line(e.x1, e.y1, e.x2, e.y2, e.width, e.pixel);
+            }
+        }
+        raster.finish();
+        // Other drawing: a box of white over what the lines set.
+        const int bx = std::uniform_int_distribution<int>(clip.left, clip.right - 20)(random);
+        const int by = std::uniform_int_distribution<int>(clip.top, clip.bottom - 40)(random);
+        for (int y = by; y < by + 40; ++y)
+            for (int x = bx; x < bx + 20; ++x)
+                want.at(x, y) = got.at(x, y) = 0xffffffffu;
+    }
+    int differing = 0;
+    for (int y = -Picture::MARGIN; y < H + Picture::MARGIN; ++y)
+        for (int x = -Picture::MARGIN; x < W + Picture::MARGIN; ++x)
+            differing += want.at(x, y) != got.at(x, y);
+    EXPECT_EQ(differing, 0);
+    if (c.twoBands && BandWorker::available())
+        EXPECT_GE(raster.bandedRuns(), 5u);
+    else
+        EXPECT_EQ(raster.bandedRuns(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineRasterBands,
+    testing::Values(BandCase{"one_band", false, std::nullopt, 0, 1u << 20},
+                    BandCase{"own_split", true, std::nullopt, 0, 1u << 20},
+                    BandCase{"split_on_block_border", true, 160, 0, 1u << 20},
+                    BandCase{"split_inside_a_block", true, 131, 0, 1u << 20},
+                    BandCase{"split_below_the_first_row", true, 10, 0, 1u << 20},
+                    BandCase{"split_at_the_clippings_top", true, 9, 0, 1u << 20},
+                    BandCase{"split_at_the_clippings_bottom", true, H - 3, 0, 1u << 20},
+                    BandCase{"worker_starts_later", true, 150, 100, 1u << 20},
+                    BandCase{"runs_cut_for_length", true, 150, 0, 700}),
+    [](const auto& info) { return info.param.name; });
+
+// Too few rows for two bands: everything is drawn by the calling thread.
+TEST(LineRaster, DrawsShortClippingsOnOneBand) {
+    Picture got;
+    LineRaster::Options options;
+    options.startAfter = 0;
+    LineRaster raster(got.image(PixelRect{0, 0, W, 100}), options);
+    for (int i = 0; i < 2000; ++i)
+        raster.line(0, i % 100, W, 99 - i % 100, 1, 0xff000000u);
+    raster.finish();
+    EXPECT_EQ(raster.bandedRuns(), 0u);
+    EXPECT_EQ(got.at(0, 0), 0xff000000u);
+    EXPECT_EQ(got.at(0, 100), 0xffffffffu);
+}
