@@ -341,7 +341,7 @@ TEST_F(MainFrameTest, TheStartUpSplashAndLargeIconsFollowTheFirstDrawnModel) {
     frame->openFile(writeModel("a.zel"));
     frame->openFile(writeModel("b.zel", 1));
     ASSERT_EQ(frame->views().size(), 2u);
-    EXPECT_EQ(frame->GetIcons().GetIconCount(), 4u);
+    EXPECT_EQ(frame->GetIcons().GetIconCount(), 2u);
     app.forgetFinishedStartUp();
     app.finishStartUpAfterFirstPaint();
     EXPECT_TRUE(aboutBoxes().empty()) << "the splash came before any model was drawn";

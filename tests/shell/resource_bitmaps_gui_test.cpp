@@ -60,8 +60,9 @@ TEST(ResourceBitmaps, ApplicationIconComesInSeveralSizes) {
     // The small set for the start holds the toolkit's standard size and nothing large; making
     // the whole set leaves it so.
     const wxIconBundle small = zel::appSmallIconBundle();
-    EXPECT_EQ(small.GetIconCount(), 4u);
+    EXPECT_EQ(small.GetIconCount(), 2u);
     EXPECT_TRUE(small.GetIcon(wxSize(32, 32), wxIconBundle::FALLBACK_NONE).IsOk());
-    EXPECT_FALSE(small.GetIcon(wxSize(64, 64), wxIconBundle::FALLBACK_NONE).IsOk());
+    EXPECT_TRUE(small.GetIcon(wxSize(16, 16), wxIconBundle::FALLBACK_NONE).IsOk());
+    EXPECT_FALSE(small.GetIcon(wxSize(48, 48), wxIconBundle::FALLBACK_NONE).IsOk());
     EXPECT_EQ(icons.GetIconCount(), 7u);
 }

@@ -1,8 +1,11 @@
 #include "zel/shell/translations_loader.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
+#include <string_view>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
@@ -84,24 +87,35 @@ FileTranslationsLoader::FileTranslationsLoader(const wxString& prefix) {
 }
 
 wxArrayString FileTranslationsLoader::GetAvailableTranslations(const wxString& domain) const {
-    namespace fs = std::filesystem;
     const std::string file = std::string(domain.fn_str()) + ".mo";
-    const auto isFile = [](const fs::path& path) {
-        std::error_code error;
-        return fs::is_regular_file(path, error);
+    // One buffer for every path looked at: "<prefix>/<lang>/[LC_MESSAGES/]<domain>.mo".
+    std::string path;
+    const auto isFile = [&path](std::size_t base, std::string_view rest) {
+        path.resize(base);
+        path += rest;
+        struct stat info;
+        return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
     };
     wxArrayString languages;
     for (const std::string& prefix : prefixes_) {
-        std::error_code error;
-        for (fs::directory_iterator it(prefix, error), end; !error && it != end; it.increment(error)) {
-            const std::string lang = it->path().filename().string();
-            std::error_code typeError;
-            // Hidden folders are not languages, as for the toolkit.
-            if (lang.empty() || lang.front() == '.' || !it->is_directory(typeError))
+        DIR* dir = ::opendir(prefix.c_str());
+        if (!dir)
+            continue;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view lang = entry->d_name;
+            // Hidden folders (and "." and "..") are not languages, as for the toolkit.
+            if (lang.empty() || lang.front() == '.')
                 continue;
-            if (isFile(it->path() / file) || isFile(it->path() / "LC_MESSAGES" / file))
-                languages.push_back(wxString(lang.c_str(), *wxConvFileName));
+            path.assign(prefix).append("/").append(lang).append("/");
+            const std::size_t base = path.size();
+            struct stat info;
+            const bool folder = entry->d_type == DT_DIR ||
+                                ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+                                 ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
+            if (folder && (isFile(base, file) || isFile(base, "LC_MESSAGES/" + file)))
+                languages.push_back(wxString(entry->d_name, *wxConvFileName));
         }
+        ::closedir(dir);
     }
     return languages;
 }

@@ -128,13 +128,14 @@ void App::finishStartUpAfterFirstPaint() {
     for (MeshView* view : mainFrame_->views()) {
         view->canvas()->Bind(wxEVT_PAINT, [this](wxPaintEvent& e) {
             e.Skip();
-            CallAfter([this] { finishStartUp(); });
+            if (!startUpFinished_)
+                CallAfter([this] { finishStartUp(); });
         });
     }
 }
 
 void App::finishStartUp() {
-    if (startUpFinished_ || !mainFrame_)
+    if (startUpFinished_ || !mainFrame_ || mainFrame_->IsBeingDeleted())
         return;
     startUpFinished_ = true;
     mainFrame_->SetIcons(appIconBundle());

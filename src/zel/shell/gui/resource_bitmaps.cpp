@@ -67,10 +67,11 @@ wxImage resourceImage(const char* name) {
 }
 
 namespace {
-// Drawn once for the whole run and never freed, so they outlive every window. The large sizes
-// take nearly all of the drawing (256 x 256 alone has most of the pixels).
-constexpr int smallIconSides[] = {16, 24, 32, 48};
-constexpr int largeIconSides[] = {64, 128, 256};
+// Drawn once for the whole run and never freed, so they outlive every window. Each size costs a
+// drawing of its own, and the large ones most (256 x 256 alone has most of the pixels): a window
+// shown at start needs only a title bar's size and the toolkit's standard one.
+constexpr int smallIconSides[] = {16, 32};
+constexpr int largeIconSides[] = {24, 48, 64, 128, 256};
 
 void addIcons(wxIconBundle& icons, const wxBitmapBundle& bundle, std::span<const int> sides) {
     for (int side : sides) {

@@ -17,9 +17,9 @@ wxImage resourceImage(const char* name);
 // The application icon ("aaaaaa") in the sizes window managers ask for (16 to 256 pixels),
 // drawn once per run.
 const wxIconBundle& appIconBundle();
-// The same icon in the sizes of a title bar, a tab or a task list only (16 to 48 pixels, among
-// them the toolkit's standard icon size): a small part of the drawing of all sizes, for windows
-// shown while the program starts.
+// The same icon in the sizes of a title bar and of a tab only (16 and 32 pixels, the toolkit's
+// standard icon size): a small part of the drawing of all sizes, for windows shown while the
+// program starts.
 const wxIconBundle& appSmallIconBundle();
 wxIcon appIcon(wxSize size = wxSize(32, 32));
 
