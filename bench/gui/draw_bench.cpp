@@ -2,9 +2,11 @@
 
 #include <benchmark/benchmark.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 #include "support/bench_models.h"
 #include "zel/display/gui/draw_ctx.h"
+#include "zel/display/gui/nice_draw_ctx.h"
 #include "zel/display/gui/scene.h"
 #include "zel/model/settings.h"
 
@@ -22,8 +24,9 @@ const EditorMesh& largeModel() {
 }
 
 // One paint of the large model into an 800 x 600 back buffer, everything shown (with the point
-// and direction labels when the argument is 1), as the canvas paints it.
-void drawModel(benchmark::State& state, Settings::RenderStyle style) {
+// and direction labels when the argument is 1), as the canvas paints it. oneThread: the
+// anti-aliased context without its worker thread, for comparison.
+void drawModel(benchmark::State& state, Settings::RenderStyle style, bool oneThread = false) {
     Settings settings;
     settings.renderStyle = style;
     const SettingsPtr inForce = std::make_shared<const Settings>(settings);
@@ -42,8 +45,17 @@ void drawModel(benchmark::State& state, Settings::RenderStyle style) {
     for (auto _ : state) {
         dc.SetBackground(background);
         dc.Clear();
-        const std::shared_ptr<DrawCtx> ctx =
-            makeDrawCtx(dc, true, camera, mesh, flags, wxSize(WIDTH, HEIGHT));
+        std::shared_ptr<DrawCtx> ctx;
+        if (oneThread) {
+            Project projection{computeViewMatrix(camera, mesh), WIDTH, HEIGHT, camera, settings,
+                               flags};
+            std::shared_ptr<wxGraphicsContext> gc(
+                wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromUnknownDC(dc));
+            ctx = std::make_shared<NiceDrawCtx>(std::move(projection), labelFontOf(settings),
+                                                std::move(gc), false);
+        } else {
+            ctx = makeDrawCtx(dc, true, camera, mesh, flags, wxSize(WIDTH, HEIGHT));
+        }
         drawBackground(*ctx, mesh);
         drawMeshStandard(*ctx, mesh, vertexPosition);
     }
@@ -59,6 +71,9 @@ void BM_DrawModelFast(benchmark::State& state) {
 void BM_DrawModelNice(benchmark::State& state) {
     drawModel(state, Settings::RenderStyle::NICE);
 }
+void BM_DrawModelNiceOneThread(benchmark::State& state) {
+    drawModel(state, Settings::RenderStyle::NICE, true);
+}
 
 BENCHMARK(BM_DrawModelFast)
     ->ArgName("labels")
@@ -71,6 +86,13 @@ BENCHMARK(BM_DrawModelFast)
 BENCHMARK(BM_DrawModelNice)
     ->ArgName("labels")
     ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+// The same without the worker thread: what the two threads gain.
+BENCHMARK(BM_DrawModelNiceOneThread)
+    ->ArgName("labels")
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()

@@ -523,7 +523,8 @@ TEST(NiceDrawCtx, DrawsTheSamePixelsOnTwoBandsAsInOne) {
             again.translate(3.0f * static_cast<float>(k), 1.7f * static_cast<float>(k));
             drawMeshStandard(again, mesh, vertexPosition);
             again.pushState(); // draws what is held back
-            EXPECT_EQ(again.bandedPaints() > 0, twoBands);
+            // The worker drew runs whole while others were recorded, or a band, or both.
+            EXPECT_EQ(again.bandedPaints() + again.streamedRuns() > 0, twoBands);
             again.popState();
         }
         // Short lines and markers at every few tenths of a pixel down the image, in runs of
@@ -547,11 +548,12 @@ TEST(NiceDrawCtx, DrawsTheSamePixelsOnTwoBandsAsInOne) {
                 }
             }
             strokes.pushState();
-            EXPECT_EQ(strokes.bandedPaints(), twoBands ? 1u : 0u);
+            EXPECT_LE(strokes.bandedPaints(), 1u);
+            EXPECT_EQ(strokes.bandedPaints() + strokes.streamedRuns() > 0, twoBands);
             strokes.popState();
         }
         ctx.pushState();
-        EXPECT_EQ(ctx.bandedPaints() >= 2, twoBands) << ctx.bandedPaints();
+        EXPECT_EQ(ctx.bandedPaints() + ctx.streamedRuns() >= 2, twoBands) << ctx.bandedPaints();
         ctx.popState();
     };
     BitmapSurface bands(800, 300);
@@ -574,4 +576,101 @@ TEST(NiceDrawCtx, DrawsTheSamePixelsOnTwoBandsAsInOne) {
                     firstRow = y;
             }
     EXPECT_EQ(differing, 0) << "first in row " << firstRow;
+}
+
+namespace {
+
+// How many pixels of two images differ.
+int differingPixels(const wxImage& got, const wxImage& want) {
+    int differing = 0;
+    for (int y = 0; y < got.GetHeight(); ++y)
+        for (int x = 0; x < got.GetWidth(); ++x)
+            if (got.GetRed(x, y) != want.GetRed(x, y) ||
+                got.GetGreen(x, y) != want.GetGreen(x, y) ||
+                got.GetBlue(x, y) != want.GetBlue(x, y))
+                ++differing;
+    return differing;
+}
+
+} // namespace
+
+// With two bands, the worker thread draws the runs finished so far, whole, while the calling
+// thread records more; what it has not taken when something else is to be drawn goes on two
+// bands. Whatever it took, the pixels are those of one thread: runs drawn whole while others are
+// recorded, lines that span the rows where the bands meet, a second context that draws and
+// paints on another image while the first one streams (it has to do without the worker, and
+// must not wait for it), labels in between, and a clipping that is not whole pixels, where all
+// stays on one thread.
+TEST(NiceDrawCtx, DrawsRunsWhileOthersAreRecordedAsOneThreadDoes) {
+    Settings s;
+    s.renderStyle = Settings::RenderStyle::NICE;
+    SettingsInForce inForce(s);
+    const ViewFlags flags = everything();
+    const EditorMesh mesh = crossingModel(16);
+    const Camera camera = autoscale(Camera{}, mesh, 400, 300);
+    const Color colours[] = {Color{20, 20, 200}, Color{0, 150, 0}, Color{220, 120, 0}};
+    // A run of 300 lines, half of them from the top of the image to the bottom.
+    const auto lines = [&](NiceDrawCtx& ctx, int run) {
+        ctx.setPen(colours[run % 3], 1 + run % 3);
+        for (int i = 0; i < 300; ++i) {
+            const float x = 10.0f + 2.6f * static_cast<float>(i) + 0.3f * static_cast<float>(run);
+            const float y = 5.0f + 0.9f * static_cast<float>(i % 150);
+            ctx.drawLine(x, y, x + 9.0f, i % 2 ? y + 7.0f : 295.0f - y);
+        }
+    };
+    struct Counts {
+        std::size_t streamed = 0;
+        std::size_t secondBanded = 0;
+        std::size_t streamedInStrip = 0;
+    };
+    const auto draw = [&](BitmapSurface& surface, BitmapSurface& other, bool twoBands) {
+        Counts counts;
+        std::shared_ptr<wxGraphicsContext> gc(
+            wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromUnknownDC(surface.dc));
+        NiceDrawCtx ctx(projectOf(mesh, camera, flags, s, 800, 300), labelFontOf(s), gc,
+                        twoBands);
+        lines(ctx, 0);
+        ctx.drainBands(); // the worker has drawn these
+        lines(ctx, 1);    // and may or may not have taken these
+        {
+            std::shared_ptr<wxGraphicsContext> gc2(
+                wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromUnknownDC(other.dc));
+            NiceDrawCtx second(projectOf(mesh, camera, flags, s, 800, 300), labelFontOf(s), gc2,
+                               twoBands);
+            lines(second, 2);
+            drawMeshStandard(second, mesh, vertexPosition);
+            second.pushState(); // draws what is held back
+            counts.secondBanded = second.bandedPaints();
+            second.popState();
+        }
+        lines(ctx, 2);
+        drawMeshStandard(ctx, mesh, vertexPosition); // with labels
+        ctx.pushState();
+        counts.streamed = ctx.streamedRuns();
+        ctx.clip(10.5f, 20.25f, 700.0f, 250.0f);
+        lines(ctx, 3);
+        ctx.drainBands();
+        ctx.popState();
+        counts.streamedInStrip = ctx.streamedRuns() - counts.streamed;
+        return counts;
+    };
+    BitmapSurface bands(800, 300);
+    BitmapSurface bandsOther(800, 300);
+    const Counts withBands = draw(bands, bandsOther, true);
+    BitmapSurface serial(800, 300);
+    BitmapSurface serialOther(800, 300);
+    const Counts oneThread = draw(serial, serialOther, false);
+
+    EXPECT_GE(withBands.streamed, 1u) << "the first run is drawn while the second is recorded";
+    EXPECT_GE(withBands.secondBanded, 1u) << "the second context still cuts its rows in two";
+    EXPECT_EQ(withBands.streamedInStrip, 0u) << "a clipping not in whole pixels";
+    EXPECT_EQ(oneThread.streamed + oneThread.secondBanded, 0u);
+    const wxImage got = bands.image();
+    const wxImage want = serial.image();
+    EXPECT_GT(inkedPixels(want), 5000);
+    EXPECT_EQ(differingPixels(got, want), 0);
+    const wxImage gotOther = bandsOther.image();
+    const wxImage wantOther = serialOther.image();
+    EXPECT_GT(inkedPixels(wantOther), 5000);
+    EXPECT_EQ(differingPixels(gotOther, wantOther), 0);
 }

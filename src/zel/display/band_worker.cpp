@@ -39,7 +39,14 @@ void BandWorker::wait() {
 
 void BandWorker::runBoth(const std::function<void()>& lower, const std::function<void()>& upper) {
     BandWorker& worker = get();
-    const std::lock_guard inUse(worker.user());
+    // Another painter of this thread may hold the worker while it records (streaming): the bands
+    // are then drawn one after the other here rather than waited for for ever.
+    const std::unique_lock inUse(worker.user(), std::try_to_lock);
+    if (!inUse.owns_lock()) {
+        lower();
+        upper();
+        return;
+    }
     worker.start(lower);
     // The worker's band refers to the caller's data: it is waited for however the upper one ends.
     struct Wait {

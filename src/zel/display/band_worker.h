@@ -25,7 +25,7 @@ public:
     std::mutex& user() { return user_; }
 
     // Runs lower on the worker and upper on the calling thread at once; returns when both are
-    // done.
+    // done. Where the worker is held by another user, both run here, one after the other.
     static void runBoth(const std::function<void()>& lower, const std::function<void()>& upper);
 
 private:

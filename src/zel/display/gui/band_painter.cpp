@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <numbers>
 
 #include "zel/display/band_worker.h"
@@ -142,14 +145,14 @@ private:
 
 // Draws the jobs' elements that reach the rows, as the graphics context fills and strokes paths.
 // It fills and strokes the same path under the same shift, so the path is built once.
-void drawJobs(cairo_t* cr, cairo_t* pathContext, const std::vector<Job>& jobs,
-              double contentScale, const Rows& rows) {
-    for (const Job& job : jobs) {
+void drawJob(cairo_t* cr, cairo_t* pathContext, const Job& job, double contentScale,
+             const Rows& rows) {
+    {
         if (!job.brush && !job.pen)
-            continue;
+            return;
         const Offset shift(cr, contentScale, job.pen && job.pen->offset);
         if (!addPath(cr, pathContext, job, rows))
-            continue;
+            return;
         if (job.brush) {
             cairo_set_source_rgba(cr, job.brush->red, job.brush->green, job.brush->blue,
                                   job.brush->alpha);
@@ -176,6 +179,12 @@ void drawJobs(cairo_t* cr, cairo_t* pathContext, const std::vector<Job>& jobs,
             cairo_stroke(cr);
         }
     }
+}
+
+void drawJobs(cairo_t* cr, cairo_t* pathContext, const std::deque<Job>& jobs, double contentScale,
+              const Rows& rows) {
+    for (const Job& job : jobs)
+        drawJob(cr, pathContext, job, contentScale, rows);
 }
 
 struct Box {
@@ -219,7 +228,7 @@ Rows rowsOf(cairo_t* original, int top, int bottom) {
 }
 
 // The row that parts the elements' rows into two halves, between top and bottom.
-int middleRow(const std::vector<Job>& jobs, double dy, int top, int bottom) {
+int middleRow(const std::deque<Job>& jobs, double dy, int top, int bottom) {
     std::vector<std::size_t> count(static_cast<std::size_t>(bottom - top), 0);
     std::size_t total = 0;
     for (const Job& job : jobs) {
@@ -240,17 +249,79 @@ int middleRow(const std::vector<Job>& jobs, double dy, int top, int bottom) {
     return row;
 }
 
+// The clipping of a context in whole device pixels and the rows it spans; empty where it is not
+// whole pixels (the bands could not repeat it exactly).
+struct Area {
+    std::vector<Box> clip;
+    int top = 0;
+    int bottom = 0;
+};
+
+std::optional<Area> areaOf(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    Area area;
+    bool aligned = list->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; aligned && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        const Box b{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.width),
+                    static_cast<int>(r.y + r.height)};
+        aligned = b.left == r.x && b.top == r.y && b.right == r.x + r.width &&
+                  b.bottom == r.y + r.height;
+        if (b.right > b.left && b.bottom > b.top)
+            area.clip.push_back(b);
+    }
+    cairo_rectangle_list_destroy(list);
+    if (!aligned)
+        return std::nullopt;
+    const int height = cairo_image_surface_get_height(cairo_get_target(cr));
+    area.top = height;
+    area.bottom = 0;
+    for (const Box& b : area.clip) {
+        area.top = std::min(area.top, std::max(b.top, 0));
+        area.bottom = std::max(area.bottom, std::min(b.bottom, height));
+    }
+    return area;
+}
+
+std::size_t weightOf(const Job& job) {
+    return job.elements.size() / 4 * (job.ellipses ? 5 : 1);
+}
+
 } // namespace
+
+// While the calling thread goes on recording, the worker draws the runs finished so far, one by
+// one and whole, on the image's pixels through a context of its own (streaming). When the
+// painter is to paint, the worker stops after the run it is drawing; the runs it has not taken
+// are then drawn on two bands.
+struct BandPainter::Stream {
+    std::unique_lock<std::mutex> worker; // the worker is ours while we stream
+    cairo_surface_t* surface = nullptr;
+    cairo_t* cr = nullptr;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::size_t published = 0; // runs the worker may take, guarded by mutex
+    std::size_t taken = 0;     // runs it has taken
+    bool drawing = false;      // one of them
+    bool closed = false;
+};
 
 struct BandPainter::Impl {
     cairo_t* target = nullptr; // the graphics context's own, not ours to destroy
     double contentScale = 1.0;
     cairo_t* upperPaths = nullptr; // for the calling thread
     cairo_t* lowerPaths = nullptr; // for the worker thread
-    std::vector<Job> jobs;
+    std::deque<Job> jobs; // a deque, so that the worker's runs stay put while more are added
+    std::size_t heldWeight = 0; // of the runs held back
     Job building;
     std::vector<unsigned char> lowerBand; // the lower band's rows, while it is drawn
     std::size_t bandedPaints = 0;
+    std::size_t streamedRuns = 0;
+    std::unique_ptr<Stream> stream;
+    bool streamRefused = false; // until the next paint: the area cannot be drawn by the worker
 
     ~Impl() {
         if (upperPaths)
@@ -285,7 +356,9 @@ BandPainter::BandPainter(void* context, double contentScale) : impl_(std::make_u
     impl_->lowerPaths = createPathContext();
 }
 
-BandPainter::~BandPainter() = default;
+BandPainter::~BandPainter() {
+    endStream();
+}
 
 void BandPainter::addLine(double x1, double y1, double x2, double y2) {
     impl_->building.ellipses = false;
@@ -298,11 +371,24 @@ void BandPainter::addEllipse(double x, double y, double w, double h) {
 }
 
 void BandPainter::fillAndStroke(const std::optional<Paint>& brush, const std::optional<Pen>& pen) {
-    Job& job = impl_->building;
+    Impl& d = *impl_;
+    Job& job = d.building;
     if ((brush || pen) && !job.elements.empty()) {
         job.brush = job.ellipses ? brush : std::nullopt;
         job.pen = pen;
-        impl_->jobs.push_back(std::move(job));
+        d.heldWeight += weightOf(job);
+        if (d.stream) {
+            {
+                const std::lock_guard lock(d.stream->mutex);
+                d.jobs.push_back(std::move(job));
+                d.stream->published = d.jobs.size();
+            }
+            d.stream->wake.notify_one();
+        } else {
+            d.jobs.push_back(std::move(job));
+            if (d.heldWeight >= MIN_ELEMENTS && !d.streamRefused)
+                startStream();
+        }
     }
     job = Job{};
 }
@@ -311,55 +397,109 @@ void BandPainter::stroke(const std::optional<Pen>& pen) {
     fillAndStroke(std::nullopt, pen);
 }
 
+void BandPainter::startStream() {
+    Impl& d = *impl_;
+    cairo_t* cr = d.target;
+    const std::optional<Area> area = areaOf(cr);
+    // Where the runs will be drawn on one thread anyway, the worker is not worth waking; nor can
+    // it be had while another painter streams on it.
+    auto stream = std::make_unique<Stream>();
+    if (area && area->bottom - area->top >= 2 * MIN_BAND_ROWS)
+        stream->worker = std::unique_lock(BandWorker::get().user(), std::try_to_lock);
+    if (!stream->worker.owns_lock()) {
+        d.streamRefused = true;
+        return;
+    }
+    cairo_surface_t* target = cairo_get_target(cr);
+    cairo_surface_flush(target);
+    stream->surface = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(target), cairo_image_surface_get_format(target),
+        cairo_image_surface_get_width(target), cairo_image_surface_get_height(target),
+        cairo_image_surface_get_stride(target));
+    stream->cr = bandContext(stream->surface, cr, area->clip,
+                             cairo_image_surface_get_width(target), area->top, area->bottom);
+    stream->published = d.jobs.size();
+    Stream* s = stream.get();
+    cairo_t* paths = d.lowerPaths;
+    const double scale = d.contentScale;
+    const std::deque<Job>* jobs = &d.jobs;
+    d.stream = std::move(stream);
+    BandWorker::get().start([s, paths, scale, jobs] {
+        std::unique_lock lock(s->mutex);
+        for (;;) {
+            s->wake.wait(lock, [s] { return s->closed || s->taken < s->published; });
+            if (s->closed)
+                break;
+            // The deque is read under the lock: adding to it may move its index of blocks.
+            const Job& job = (*jobs)[s->taken++];
+            s->drawing = true;
+            lock.unlock();
+            drawJob(s->cr, paths, job, scale, Rows{});
+            lock.lock();
+            s->drawing = false;
+            s->idle.notify_all();
+        }
+        cairo_surface_flush(s->surface);
+    });
+}
+
+void BandPainter::endStream() {
+    Impl& d = *impl_;
+    if (!d.stream)
+        return;
+    Stream& s = *d.stream;
+    {
+        const std::lock_guard lock(s.mutex);
+        s.closed = true;
+    }
+    s.wake.notify_one();
+    BandWorker::get().wait();
+    cairo_destroy(s.cr);
+    cairo_surface_destroy(s.surface);
+    cairo_surface_mark_dirty(cairo_get_target(d.target));
+    for (std::size_t i = 0; i < s.taken; ++i)
+        d.heldWeight -= weightOf(d.jobs[i]);
+    d.jobs.erase(d.jobs.begin(), d.jobs.begin() + static_cast<std::ptrdiff_t>(s.taken));
+    d.streamedRuns += s.taken;
+    d.stream.reset(); // and the worker is free
+}
+
+void BandPainter::drainStream() {
+    if (Stream* s = impl_->stream.get()) {
+        std::unique_lock lock(s->mutex);
+        s->idle.wait(lock, [s] { return s->taken == s->published && !s->drawing; });
+    }
+}
+
 void BandPainter::drawSerially() {
     drawJobs(impl_->target, impl_->upperPaths, impl_->jobs, impl_->contentScale, Rows{});
     impl_->jobs.clear();
+    impl_->heldWeight = 0;
 }
 
 void BandPainter::paint() {
+    endStream();
     Impl& d = *impl_;
+    d.streamRefused = false;
     if (d.jobs.empty())
         return;
-    std::size_t elements = 0;
-    for (const Job& job : d.jobs)
-        elements += job.elements.size() / 4 * (job.ellipses ? 5 : 1);
-    if (elements < MIN_ELEMENTS) {
+    if (d.heldWeight < MIN_ELEMENTS) {
         drawSerially();
         return;
     }
     cairo_t* cr = d.target;
     cairo_surface_t* target = cairo_get_target(cr);
 
-    // The clipping in device pixels.
-    cairo_save(cr);
-    cairo_identity_matrix(cr);
-    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
-    cairo_restore(cr);
-    std::vector<Box> clip;
-    bool aligned = list->status == CAIRO_STATUS_SUCCESS;
-    for (int i = 0; aligned && i < list->num_rectangles; ++i) {
-        const cairo_rectangle_t& r = list->rectangles[i];
-        const Box b{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.width),
-                    static_cast<int>(r.y + r.height)};
-        aligned = b.left == r.x && b.top == r.y && b.right == r.x + r.width &&
-                  b.bottom == r.y + r.height;
-        if (b.right > b.left && b.bottom > b.top)
-            clip.push_back(b);
-    }
-    cairo_rectangle_list_destroy(list);
-    if (!aligned) { // a clipping the bands cannot repeat exactly
+    const std::optional<Area> area = areaOf(cr);
+    if (!area) { // a clipping the bands cannot repeat exactly
         drawSerially();
         return;
     }
-
+    const std::vector<Box>& clip = area->clip;
     const int width = cairo_image_surface_get_width(target);
     const int height = cairo_image_surface_get_height(target);
-    int top = height;
-    int bottom = 0;
-    for (const Box& b : clip) {
-        top = std::min(top, std::max(b.top, 0));
-        bottom = std::max(bottom, std::min(b.bottom, height));
-    }
+    const int top = area->top;
+    const int bottom = area->bottom;
     if (bottom - top < 2 * MIN_BAND_ROWS) {
         drawSerially();
         return;
@@ -390,7 +530,7 @@ void BandPainter::paint() {
         cairo_image_surface_create_for_data(pixels, format, width, height, stride);
     cairo_t* upper = bandContext(upperSurface, cr, clip, width, top, middle);
 
-    const std::vector<Job>& jobs = d.jobs;
+    const std::deque<Job>& jobs = d.jobs;
     const double scale = d.contentScale;
     cairo_t* lowerPaths = d.lowerPaths;
     const Rows lowerRows = rowsOf(cr, lowerTop, bottom);
@@ -412,11 +552,16 @@ void BandPainter::paint() {
     cairo_surface_destroy(lowerSurface);
     cairo_surface_mark_dirty(target);
     d.jobs.clear();
+    d.heldWeight = 0;
     ++d.bandedPaints;
 }
 
 std::size_t BandPainter::bandedPaints() const {
     return impl_->bandedPaints;
+}
+
+std::size_t BandPainter::streamedRuns() const {
+    return impl_->streamedRuns;
 }
 
 } // namespace zel

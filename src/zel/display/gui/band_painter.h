@@ -52,12 +52,22 @@ public:
     void paint();
     // How many times paint drew on two bands.
     std::size_t bandedPaints() const;
+    // How many runs the worker drew whole while more were being recorded.
+    std::size_t streamedRuns() const;
+    // Waits until the worker has drawn every run finished so far, where it is drawing them (for
+    // tests of runs drawn while others are recorded).
+    void drainStream();
 
     struct Job;
 
 private:
+    struct Stream;
     BandPainter(void* context, double contentScale);
     void drawSerially();
+    // Hands the runs to the worker as they are finished, where it can draw them.
+    void startStream();
+    // Waits for the run the worker is drawing; the runs it has drawn are done with.
+    void endStream();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -52,6 +52,15 @@ public:
     bool drawsInBands() const { return bands_ != nullptr; }
     // How many times the runs were drawn on two bands so far.
     std::size_t bandedPaints() const { return bands_ ? bands_->bandedPaints() : 0; }
+    // How many runs the worker thread drew whole while the calling thread went on recording.
+    std::size_t streamedRuns() const { return bands_ ? bands_->streamedRuns() : 0; }
+    // Ends the runs held back and waits until the worker thread has drawn those it was handed
+    // (for tests).
+    void drainBands() {
+        flush();
+        if (bands_)
+            bands_->drainStream();
+    }
 
 private:
     void selectFont(const wxFont& font, Color c);
