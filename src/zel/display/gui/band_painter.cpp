@@ -143,41 +143,39 @@ private:
     double offset_ = 0.0;
 };
 
-// Draws the jobs' elements that reach the rows, as the graphics context fills and strokes paths.
+// Draws the job's elements that reach the rows, as the graphics context fills and strokes paths.
 // It fills and strokes the same path under the same shift, so the path is built once.
 void drawJob(cairo_t* cr, cairo_t* pathContext, const Job& job, double contentScale,
              const Rows& rows) {
-    {
-        if (!job.brush && !job.pen)
-            return;
-        const Offset shift(cr, contentScale, job.pen && job.pen->offset);
-        if (!addPath(cr, pathContext, job, rows))
-            return;
-        if (job.brush) {
-            cairo_set_source_rgba(cr, job.brush->red, job.brush->green, job.brush->blue,
-                                  job.brush->alpha);
-            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-            if (job.pen)
-                cairo_fill_preserve(cr);
-            else
-                cairo_fill(cr);
+    if (!job.brush && !job.pen)
+        return;
+    const Offset shift(cr, contentScale, job.pen && job.pen->offset);
+    if (!addPath(cr, pathContext, job, rows))
+        return;
+    if (job.brush) {
+        cairo_set_source_rgba(cr, job.brush->red, job.brush->green, job.brush->blue,
+                              job.brush->alpha);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        if (job.pen)
+            cairo_fill_preserve(cr);
+        else
+            cairo_fill(cr);
+    }
+    if (job.pen) {
+        const BandPainter::Paint& p = job.pen->paint;
+        cairo_set_source_rgba(cr, p.red, p.green, p.blue, p.alpha);
+        double width = job.pen->width;
+        if (width <= 0) {
+            double x = contentScale;
+            double y = contentScale;
+            cairo_user_to_device_distance(cr, &x, &y);
+            width = 1 / std::min(std::fabs(x), std::fabs(y));
         }
-        if (job.pen) {
-            const BandPainter::Paint& p = job.pen->paint;
-            cairo_set_source_rgba(cr, p.red, p.green, p.blue, p.alpha);
-            double width = job.pen->width;
-            if (width <= 0) {
-                double x = contentScale;
-                double y = contentScale;
-                cairo_user_to_device_distance(cr, &x, &y);
-                width = 1 / std::min(std::fabs(x), std::fabs(y));
-            }
-            cairo_set_line_width(cr, width);
-            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-            cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-            cairo_set_dash(cr, nullptr, 0, 0);
-            cairo_stroke(cr);
-        }
+        cairo_set_line_width(cr, width);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        cairo_stroke(cr);
     }
 }
 
