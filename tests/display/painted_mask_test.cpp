@@ -7,10 +7,11 @@
 
 using namespace zel;
 
+namespace {
+
 // Marks and questions at random against a plain array of flags, across word borders, on an area
 // that does not start at the origin, through forgetting and changes of value.
-TEST(PaintedMask, AnswersWhatWasMarkedSinceItLastForgot) {
-    const PixelRect area{-7, 5, 150, 45};
+void checkAgainstFlags(const PixelRect& area) {
     const int w = area.right - area.left, h = area.bottom - area.top;
     PaintedMask mask;
     mask.reset(area);
@@ -68,6 +69,17 @@ TEST(PaintedMask, AnswersWhatWasMarkedSinceItLastForgot) {
         }
     }
     EXPECT_GT(answeredAll, 1000);
+}
+
+} // namespace
+
+TEST(PaintedMask, AnswersWhatWasMarkedSinceItLastForgot) {
+    checkAgainstFlags(PixelRect{-7, 5, 150, 45});
+}
+
+// Over 64 rows of tiles: a column of tiles takes more than one word.
+TEST(PaintedMask, AnswersWhatWasMarkedOnATallArea) {
+    checkAgainstFlags(PixelRect{-3, -20, 90, 700});
 }
 
 TEST(PaintedMask, ForgetsWhenTheValueChanges) {

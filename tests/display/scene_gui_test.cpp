@@ -144,7 +144,7 @@ TEST(Scene, DrawsAtThePositionsGivenButDirectionsKeepTheirAngles) {
 }
 
 // A window keeps one topology for the models it shows one after another: a model whose points
-// moved is drawn where they are now, exactly as without a kept topology.
+// moved or whose directions turned is drawn as it is now, exactly as without a kept topology.
 TEST(Scene, KeptTopologyFollowsMovedPoints) {
     ViewFlags flags = allShown();
     flags.showVertexLabels = flags.showDirLabels = false;
@@ -152,8 +152,12 @@ TEST(Scene, KeptTopologyFollowsMovedPoints) {
     std::vector<Vertex> moved(before.vertices().begin(), before.vertices().end());
     moved[3].x = Length(250, LengthUnit::MM);
     const EditorMesh after = before.vertices(VertexList(moved.begin(), moved.end()));
+    std::vector<Dir> dirs(after.dirs().begin(), after.dirs().end());
+    dirs[2].azim = Angle(30, AngleUnit::DEG);
+    dirs[2].elev = Angle(-20, AngleUnit::DEG);
+    const EditorMesh turned = after.dirs(DirList(dirs.begin(), dirs.end()));
     MeshTopology topology;
-    for (const EditorMesh* mesh : {&before, &after, &after}) {
+    for (const EditorMesh* mesh : {&before, &after, &after, &turned}) {
         RecordingDrawCtx kept(projectOf(*mesh, fromBelow(), flags));
         drawMeshStandard(kept, *mesh, topology);
         RecordingDrawCtx fresh(projectOf(*mesh, fromBelow(), flags));
@@ -167,8 +171,8 @@ TEST(Scene, KeptTopologyFollowsMovedPoints) {
             EXPECT_EQ(a[i].pen, b[i].pen) << i;
         }
     }
-    RecordingDrawCtx ctx(projectOf(after, fromBelow(), flags));
-    drawMeshStandard(ctx, after, topology);
+    RecordingDrawCtx ctx(projectOf(turned, fromBelow(), flags));
+    drawMeshStandard(ctx, turned, topology);
     const glm::vec2 d = ctx.project(glm::vec3(0.25f, 1.0f, 0.0f));
     EXPECT_FLOAT_EQ(ctx.callsOf("drawEllipse")[3].args[0], d.x - 1.5f);
 }

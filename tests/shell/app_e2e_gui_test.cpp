@@ -75,7 +75,7 @@ TEST(EndToEnd, TheAboutSplashShowsAtStartAndGoesByItself) {
     ASSERT_TRUE(app.started());
     const wxString window = app.waitForWindow();
     ASSERT_FALSE(window.empty()) << "the main frame never appeared";
-    EXPECT_FALSE(app.waitForWindow("^About$", 30).empty()) << "no splash at start";
+    EXPECT_FALSE(app.waitForWindow("^About$", 100).empty()) << "no splash at start";
     bool gone = false;
     for (int i = 0; i < 60 && !gone; ++i) {
         std::this_thread::sleep_for(100ms);

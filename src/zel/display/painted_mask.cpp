@@ -1,6 +1,7 @@
 #include "zel/display/painted_mask.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace zel {
 
@@ -67,6 +68,10 @@ void PaintedMask::reset(const PixelRect& area) {
                      0);
     rowGeneration_.assign(static_cast<std::size_t>(tileRows * TILE), 0);
     tileRowGeneration_.assign(static_cast<std::size_t>(tileRows), 0);
+    columnWords_ = (tileRows + WORD_BITS - 1) / WORD_BITS;
+    columnBits_.assign(static_cast<std::size_t>(columnWords_) * static_cast<std::size_t>(tileColumns),
+                       0);
+    columnGeneration_.assign(static_cast<std::size_t>(tileColumns), 0);
     generation_ = 1;
 }
 
@@ -75,6 +80,7 @@ void PaintedMask::forget() {
         // After four thousand million of these: start the count again.
         std::fill(rowGeneration_.begin(), rowGeneration_.end(), 0);
         std::fill(tileRowGeneration_.begin(), tileRowGeneration_.end(), 0);
+        std::fill(columnGeneration_.begin(), columnGeneration_.end(), 0);
         generation_ = 1;
     }
 }
@@ -93,14 +99,28 @@ bool PaintedMask::tilesSet(int tileRowFrom, int tileRowTo, int from, int to) con
     return true;
 }
 
+bool PaintedMask::tileColumnsSet(int tileRowFrom, int tileRowTo, int from, int to) const {
+    for (int column = from; column < to; ++column)
+        if (!tileColumnKnown(column) || !rangeSet(tileColumnBits(column), tileRowFrom, tileRowTo))
+            return false;
+    return true;
+}
+
 bool PaintedMask::sliverSet(int tileRowFrom, int tileRowTo, int from, int to) const {
     const int column = from / TILE;
-    for (int tileRow = tileRowFrom; tileRow < tileRowTo; ++tileRow) {
-        if (tileRowKnown(tileRow) &&
-            ((tileRowBits(tileRow)[column / WORD_BITS] >> (column % WORD_BITS)) & 1) != 0)
-            continue;
-        if (!pixelsSet(tileRow * TILE, tileRow * TILE + TILE, from, to))
-            return false;
+    const bool known = tileColumnKnown(column);
+    const Word* tiles = tileColumnBits(column);
+    for (int word = tileRowFrom / WORD_BITS; word <= (tileRowTo - 1) / WORD_BITS; ++word) {
+        const int first = std::max(tileRowFrom, word * WORD_BITS) - word * WORD_BITS;
+        const int last = std::min(tileRowTo, word * WORD_BITS + WORD_BITS) - word * WORD_BITS;
+        // The tile rows whose tile in this column is not full.
+        Word open = bitRange(first, last) & ~(known ? tiles[word] : Word{0});
+        while (open != 0) {
+            const int tileRow = word * WORD_BITS + std::countr_zero(open);
+            open &= open - 1;
+            if (!pixelsSet(tileRow * TILE, tileRow * TILE + TILE, from, to))
+                return false;
+        }
     }
     return true;
 }
@@ -124,7 +144,10 @@ bool PaintedMask::all(int yFrom, int yTo, int x0, int x1) const {
     const int innerFrom = (from + TILE - 1) / TILE;
     const int innerTo = to / TILE;
     if (innerFrom < innerTo) {
-        return tilesSet(tileRowFrom, tileRowTo, innerFrom, innerTo) &&
+        const bool inner = innerTo - innerFrom < tileRowTo - tileRowFrom
+                               ? tileColumnsSet(tileRowFrom, tileRowTo, innerFrom, innerTo)
+                               : tilesSet(tileRowFrom, tileRowTo, innerFrom, innerTo);
+        return inner &&
                (from == innerFrom * TILE ||
                 sliverSet(tileRowFrom, tileRowTo, from, innerFrom * TILE)) &&
                (to == innerTo * TILE || sliverSet(tileRowFrom, tileRowTo, innerTo * TILE, to));
@@ -171,8 +194,15 @@ void PaintedMask::updateTiles(int tileRow, int from, int to) {
         Word full = ~Word{0};
         for (int row = firstRow; row < firstRow + TILE; ++row)
             full &= rowBits(row)[word] >> shift;
-        if ((full & 0xffu) == 0xffu)
-            tiles[column / WORD_BITS] |= Word{1} << (column % WORD_BITS);
+        if ((full & 0xffu) != 0xffu)
+            continue;
+        tiles[column / WORD_BITS] |= Word{1} << (column % WORD_BITS);
+        Word* byColumn = tileColumnBits(column);
+        if (!tileColumnKnown(column)) {
+            std::fill_n(byColumn, columnWords_, 0);
+            columnGeneration_[column] = generation_;
+        }
+        byColumn[tileRow / WORD_BITS] |= Word{1} << (tileRow % WORD_BITS);
     }
 }
 

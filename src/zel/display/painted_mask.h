@@ -54,8 +54,18 @@ private:
     }
     bool rowKnown(int row) const { return rowGeneration_[row] == generation_; }
     bool tileRowKnown(int tileRow) const { return tileRowGeneration_[tileRow] == generation_; }
+    // The same tile bits column by column: bit r of a column's words for tile row r.
+    const Word* tileColumnBits(int column) const {
+        return columnBits_.data() + static_cast<std::size_t>(column) * columnWords_;
+    }
+    Word* tileColumnBits(int column) {
+        return columnBits_.data() + static_cast<std::size_t>(column) * columnWords_;
+    }
+    bool tileColumnKnown(int column) const { return columnGeneration_[column] == generation_; }
     bool pixelsSet(int rowFrom, int rowTo, int from, int to) const;
     bool tilesSet(int tileRowFrom, int tileRowTo, int from, int to) const;
+    // The same asked column by column: cheaper where there are fewer columns than rows.
+    bool tileColumnsSet(int tileRowFrom, int tileRowTo, int from, int to) const;
     // Pixels from..to-1 within one tile column, of the tile rows: tile by tile, the pixels where
     // the tile is not full.
     bool sliverSet(int tileRowFrom, int tileRowTo, int from, int to) const;
@@ -68,6 +78,9 @@ private:
     int tileWordsPerRow_ = 0;
     std::vector<Word> bits_;
     std::vector<Word> tileBits_;
+    int columnWords_ = 0;
+    std::vector<Word> columnBits_;
+    std::vector<std::uint32_t> columnGeneration_;
     // A row's bits count only while its generation is the current one.
     std::vector<std::uint32_t> rowGeneration_;
     std::vector<std::uint32_t> tileRowGeneration_;

@@ -88,6 +88,8 @@ FileTranslationsLoader::FileTranslationsLoader(const wxString& prefix) {
 
 wxArrayString FileTranslationsLoader::GetAvailableTranslations(const wxString& domain) const {
     const std::string file = std::string(domain.fn_str()) + ".mo";
+    std::string inMessages = "LC_MESSAGES/";
+    inMessages += file;
     // One buffer for every path looked at: "<prefix>/<lang>/[LC_MESSAGES/]<domain>.mo".
     std::string path;
     const auto isFile = [&path](std::size_t base, std::string_view rest) {
@@ -112,7 +114,7 @@ wxArrayString FileTranslationsLoader::GetAvailableTranslations(const wxString& d
             const bool folder = entry->d_type == DT_DIR ||
                                 ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
                                  ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode));
-            if (folder && (isFile(base, file) || isFile(base, "LC_MESSAGES/" + file)))
+            if (folder && (isFile(base, file) || isFile(base, inMessages)))
                 languages.push_back(wxString(entry->d_name, *wxConvFileName));
         }
         ::closedir(dir);

@@ -198,10 +198,12 @@ void FastDrawCtx::setBrush(Color c) {
         }
     }
     selectBrush(brushes_[0].brush);
+    selectedBrush_ = c;
 }
 
 void FastDrawCtx::clearBrush() {
     selectBrush(*wxTRANSPARENT_BRUSH);
+    selectedBrush_.reset();
 }
 
 void FastDrawCtx::setTextColor(Color c) {
@@ -343,6 +345,17 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
     const int ih = truncated(h);
     if (boxOutsideArea(ix, iy, iw, ih))
         return;
+    // Pen and brush chosen through the context are known by their keys.
+    const bool chosen = wantedPen_ && wantedBrush_;
+    if (raster_ && chosen && lastMarker_ && lastMarker_->w == iw && lastMarker_->h == ih &&
+        lastMarker_->pen == selectedPen_ && lastMarker_->brush == selectedBrush_) {
+        flushLines();
+        const Stamp& stamp = *lastMarker_->stamp;
+        raster_->stamp(stamp.runs.data(), stamp.runs.size(), ix - stamp.pad + target_->offsetX(),
+                       iy - stamp.pad + target_->offsetY(), lastMarker_->penPixel,
+                       lastMarker_->brushPixel);
+        return;
+    }
     const wxPen& pen = currentPen();
     if (stampsAllowed_ && iw > 0 && ih > 0 && iw <= STAMP_MAX_SIZE && ih <= STAMP_MAX_SIZE &&
         (!visiblePen(pen) || pen.GetWidth() <= STAMP_MAX_PEN)) {
@@ -350,10 +363,14 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
         LineRaster* markers = stamp && stamp->copyable ? raster() : nullptr;
         if (markers) {
             flushLines();
+            const std::uint32_t penPixel = opaquePixel(pen.GetColour());
+            const std::uint32_t brushPixel = opaquePixel(currentBrush().GetColour());
             markers->stamp(stamp->runs.data(), stamp->runs.size(),
                            ix - stamp->pad + target_->offsetX(),
-                           iy - stamp->pad + target_->offsetY(), opaquePixel(pen.GetColour()),
-                           opaquePixel(currentBrush().GetColour()));
+                           iy - stamp->pad + target_->offsetY(), penPixel, brushPixel);
+            if (chosen)
+                lastMarker_ =
+                    LastMarker{iw, ih, selectedPen_, selectedBrush_, stamp, penPixel, brushPixel};
             return;
         }
     }

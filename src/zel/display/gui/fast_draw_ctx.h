@@ -126,6 +126,19 @@ private:
         wxBrush brush;
     };
     BrushSlot brushes_[2];
+    // The last marker laid into the image: the next one of the same size, pen and brush (as
+    // chosen through this context) is laid in without asking the toolkit's pen and brush again.
+    struct LastMarker {
+        int w = 0;
+        int h = 0;
+        std::optional<PenKey> pen;
+        std::optional<Color> brush;
+        const Stamp* stamp = nullptr;
+        std::uint32_t penPixel = 0;
+        std::uint32_t brushPixel = 0;
+    };
+    std::optional<LastMarker> lastMarker_;
+    std::optional<Color> selectedBrush_; // none: the transparent brush
 
     // Point markers are thousands of equal small ellipses: each size, pen width and styles is
     // drawn once into a bitmap, and its pixels are then set in the marker's colours, which gives

@@ -68,8 +68,12 @@ void MeshTopology::update(const EditorMesh& mesh) {
     }
     dirPoints_.clear();
     dirPoints_.reserve(mesh.dirs().size());
-    for (const Dir& d : mesh.dirs())
+    dirVectors_.clear();
+    dirVectors_.reserve(mesh.dirs().size());
+    for (const Dir& d : mesh.dirs()) {
         dirPoints_.push_back(at(d.vert_id));
+        dirVectors_.push_back(dirVector(d));
+    }
 }
 
 const std::vector<glm::vec3>& MeshTopology::ownPositions() {
@@ -156,12 +160,13 @@ void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& verte
         const bool labels = flags.showDirLabels;
         const DirList& dirs = mesh.dirs();
         const std::vector<std::uint32_t>& points = topology->dirPoints();
+        const std::vector<glm::vec3>& vectors = topology->dirVectors();
         for (std::size_t k = 0; k < dirs.size(); ++k) {
             const Dir& d = dirs[k];
             const std::uint32_t at = points[k];
             if (known(at))
                 drawDirGlyphAt(ctx, labels ? numberLabel(d.id) : noLabel, positions[at],
-                               screen[at], dirVector(d), dirColor(d));
+                               screen[at], vectors[k], dirColor(d));
         }
     }
 }

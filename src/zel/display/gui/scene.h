@@ -33,6 +33,8 @@ public:
     // The points of each line (a, b, a, b, ...) and of each direction, by index.
     const std::vector<std::uint32_t>& edgeEnds() const { return edgeEnds_; }
     const std::vector<std::uint32_t>& dirPoints() const { return dirPoints_; }
+    // Each direction's unit vector (dirVector), found with the positions.
+    const std::vector<glm::vec3>& dirVectors() const { return dirVectors_; }
     // The points' own coordinates (vertexPosition), found at the first call after an update
     // that found the positions again.
     const std::vector<glm::vec3>& ownPositions();
@@ -43,6 +45,7 @@ private:
     bool ownPositionsKnown_ = false;
     std::vector<std::uint32_t> edgeEnds_;
     std::vector<std::uint32_t> dirPoints_;
+    std::vector<glm::vec3> dirVectors_;
 };
 
 // Lines, then points, then directions, as the view flags ask, in the colours the functions give.

@@ -92,8 +92,8 @@ protected:
     // reported why and the next is tried.
     void openCommandLineFiles();
     // What the user does not need to see the first model: the About splash and the application
-    // icon in its large sizes (the main frame starts with the small ones) wait until a model
-    // window has been drawn; without a model they come at once.
+    // icon in all its sizes (the main frame starts with the title bar's and the tab's) wait until
+    // a model window has been drawn; without a model they come at once.
     void finishStartUpAfterFirstPaint();
     void finishStartUp();
     // Puts the settings in force into the configuration and writes the file, whole or not at

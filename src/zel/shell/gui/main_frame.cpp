@@ -120,7 +120,7 @@ MainFrame::MainFrame() {
     rebuildFileMenu();
 
     rememberWindowGeometry("main", this);
-    // The large sizes follow once start-up has drawn the first model (App).
+    // The other sizes follow once start-up has drawn the first model (App).
     SetIcons(appSmallIconBundle());
 
     Bind(
