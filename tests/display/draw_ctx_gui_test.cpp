@@ -206,7 +206,11 @@ TEST(FastDrawCtx, DrawsEllipsesAsThePlainDcDoesWithoutAntiAliasing) {
         {3.7f, 4.2f, 4, 4, 2, true, red},         {20, 3, 8, 8, 2, true, red},
         {40, 2.5f, 6.9f, 9, 1, true, red},        {3, 30, 12, 6, 0, true, red},
         {25, 30, 10, 10, 3, false, red},          {45, 30, 100, 8, 1, true, red},
-        {60.5f, 45.9f, 5.5f, 5.5f, 2, true, red}, {70, 45, 4, 4, 2, true, red}};
+        {60.5f, 45.9f, 5.5f, 5.5f, 2, true, red}, {70, 45, 4, 4, 2, true, red},
+        // As the one before, then without the brush, then with it again: a marker like the last
+        // is laid in from what the last one found, one that differs only in the brush is not.
+        {80, 45, 4, 4, 2, true, red},             {90, 45, 4, 4, 2, false, red},
+        {100, 45, 4, 4, 2, true, red},            {110, 45, 4, 4, 1, true, red}};
     // Points in colours of their own, more than are ever stamped.
     for (int i = 0; i < 100; ++i)
         ellipses.push_back({5.0f + 8 * (i % 20), 60.0f + 8 * (i / 20), 4, 4, 2, true,

@@ -10,24 +10,36 @@ namespace {
 using Word = std::uint64_t;
 constexpr int WORD_BITS = 64;
 
-// The bits from..to-1 of one word (0 <= from < to <= 64).
-Word bitRange(int from, int to) {
-    const Word upTo = to == WORD_BITS ? ~Word{0} : (Word{1} << to) - 1;
-    return upTo & (~Word{0} << from);
+// Every index here is at least 0, so words and bits are found by shifts and masks.
+constexpr unsigned WORD_SHIFT = 6;
+constexpr unsigned BIT_MASK = WORD_BITS - 1;
+constexpr int TILE_SHIFT = 3; // a tile is 8 pixels wide and tall
+static_assert(PaintedMask::TILE == 1 << TILE_SHIFT);
+
+// The bits first..last of one word (first <= last < 64).
+inline Word bitsBetween(unsigned first, unsigned last) {
+    return (~Word{0} >> (BIT_MASK - last)) & (~Word{0} << first);
 }
 
-// Whether the bits from..to-1 (from < to) of a row of words all are set.
-bool rangeSet(const Word* row, int from, int to) {
-    const int firstWord = from / WORD_BITS;
-    const int lastWord = (to - 1) / WORD_BITS;
+// The bits from..to-1 of one word (0 <= from < to <= 64).
+Word bitRange(int from, int to) {
+    return bitsBetween(static_cast<unsigned>(from), static_cast<unsigned>(to - 1));
+}
+
+// Whether the bits from..to-1 (0 <= from < to) of a row of words all are set.
+inline bool rangeSet(const Word* row, int from, int to) {
+    const unsigned first = static_cast<unsigned>(from);
+    const unsigned last = static_cast<unsigned>(to - 1);
+    const unsigned firstWord = first >> WORD_SHIFT;
+    const unsigned lastWord = last >> WORD_SHIFT;
     if (firstWord == lastWord) {
-        const Word want = bitRange(from % WORD_BITS, (to - 1) % WORD_BITS + 1);
+        const Word want = bitsBetween(first & BIT_MASK, last & BIT_MASK);
         return (row[firstWord] & want) == want;
     }
-    Word missing = ~row[firstWord] & bitRange(from % WORD_BITS, WORD_BITS);
-    for (int w = firstWord + 1; w < lastWord; ++w)
+    Word missing = ~row[firstWord] & bitsBetween(first & BIT_MASK, BIT_MASK);
+    for (unsigned w = firstWord + 1; w < lastWord; ++w)
         missing |= ~row[w];
-    missing |= ~row[lastWord] & bitRange(0, (to - 1) % WORD_BITS + 1);
+    missing |= ~row[lastWord] & bitsBetween(0, last & BIT_MASK);
     return missing == 0;
 }
 
@@ -107,16 +119,17 @@ bool PaintedMask::tileColumnsSet(int tileRowFrom, int tileRowTo, int from, int t
 }
 
 bool PaintedMask::sliverSet(int tileRowFrom, int tileRowTo, int from, int to) const {
-    const int column = from / TILE;
-    const bool known = tileColumnKnown(column);
-    const Word* tiles = tileColumnBits(column);
-    for (int word = tileRowFrom / WORD_BITS; word <= (tileRowTo - 1) / WORD_BITS; ++word) {
-        const int first = std::max(tileRowFrom, word * WORD_BITS) - word * WORD_BITS;
-        const int last = std::min(tileRowTo, word * WORD_BITS + WORD_BITS) - word * WORD_BITS;
+    const int column = from >> TILE_SHIFT;
+    const Word* tiles = tileColumnKnown(column) ? tileColumnBits(column) : nullptr;
+    const unsigned first = static_cast<unsigned>(tileRowFrom);
+    const unsigned last = static_cast<unsigned>(tileRowTo - 1);
+    for (unsigned word = first >> WORD_SHIFT; word <= last >> WORD_SHIFT; ++word) {
+        const unsigned low = word == first >> WORD_SHIFT ? first & BIT_MASK : 0;
+        const unsigned high = word == last >> WORD_SHIFT ? last & BIT_MASK : BIT_MASK;
         // The tile rows whose tile in this column is not full.
-        Word open = bitRange(first, last) & ~(known ? tiles[word] : Word{0});
+        Word open = bitsBetween(low, high) & ~(tiles ? tiles[word] : Word{0});
         while (open != 0) {
-            const int tileRow = word * WORD_BITS + std::countr_zero(open);
+            const int tileRow = static_cast<int>(word * WORD_BITS) + std::countr_zero(open);
             open &= open - 1;
             if (!pixelsSet(tileRow * TILE, tileRow * TILE + TILE, from, to))
                 return false;
@@ -134,15 +147,15 @@ bool PaintedMask::all(int yFrom, int yTo, int x0, int x1) const {
     // tiles inside of the tiles (a tile that is not full has a pixel that is not set, so one
     // answers for all its 64 pixels); the parts of tiles at the left and right ends tile by tile,
     // of the pixels only where the tile is not full.
-    const int tileRowFrom = (rowFrom + TILE - 1) / TILE;
-    const int tileRowTo = rowTo / TILE;
+    const int tileRowFrom = (rowFrom + TILE - 1) >> TILE_SHIFT;
+    const int tileRowTo = rowTo >> TILE_SHIFT;
     if (tileRowFrom >= tileRowTo)
         return pixelsSet(rowFrom, rowTo, from, to);
     if (!pixelsSet(rowFrom, tileRowFrom * TILE, from, to) ||
         !pixelsSet(tileRowTo * TILE, rowTo, from, to))
         return false;
-    const int innerFrom = (from + TILE - 1) / TILE;
-    const int innerTo = to / TILE;
+    const int innerFrom = (from + TILE - 1) >> TILE_SHIFT;
+    const int innerTo = to >> TILE_SHIFT;
     if (innerFrom < innerTo) {
         const bool inner = innerTo - innerFrom < tileRowTo - tileRowFrom
                                ? tileColumnsSet(tileRowFrom, tileRowTo, innerFrom, innerTo)
