@@ -8,10 +8,10 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <numbers>
 
 #include "zel/display/band_worker.h"
 #include "zel/display/gui/cairo_image.h"
+#include "zel/display/gui/marker_sprites.h"
 
 namespace zel {
 
@@ -28,6 +28,10 @@ constexpr std::size_t MIN_ELEMENTS = 256;
 struct BandPainter::Job {
     bool ellipses = false;
     std::vector<double> elements; // four numbers each: x1 y1 x2 y2, or x y w h
+    // Ellipses copied from pictures: one stamp each, and the pictures they are copied from.
+    bool stamped = false;
+    std::vector<MarkerSprites::Stamp> stamps;
+    std::vector<std::shared_ptr<const MarkerSprites>> pictures;
     std::optional<Paint> brush;
     std::optional<Pen> pen;
 };
@@ -43,20 +47,6 @@ cairo_t* createPathContext() {
     cairo_t* cr = cairo_create(one);
     cairo_surface_destroy(one);
     return cr;
-}
-
-void buildEllipse(cairo_t* cr, double x, double y, double w, double h) {
-    if (w <= 0 || h <= 0)
-        return;
-    cairo_move_to(cr, x + w, y + h / 2.0);
-    w /= 2.0;
-    h /= 2.0;
-    cairo_save(cr);
-    cairo_translate(cr, x + w, y + h);
-    cairo_scale(cr, w, h);
-    cairo_arc(cr, 0.0, 0.0, 1.0, 0.0, 2 * std::numbers::pi);
-    cairo_restore(cr);
-    cairo_close_path(cr);
 }
 
 // The rows of device pixels a band draws, and how to tell which elements can reach them: where
@@ -104,7 +94,7 @@ bool addPath(cairo_t* cr, cairo_t* pathContext, const Job& job, const Rows& rows
         any = true;
         const double* e = job.elements.data() + 4 * i;
         if (job.ellipses) {
-            buildEllipse(pathContext, e[0], e[1], e[2], e[3]);
+            addEllipsePath(pathContext, e[0], e[1], e[2], e[3]);
         } else {
             cairo_move_to(cr, fixedPoint(e[0]), fixedPoint(e[1]));
             cairo_line_to(cr, fixedPoint(e[2]), fixedPoint(e[3]));
@@ -147,6 +137,22 @@ private:
 // It fills and strokes the same path under the same shift, so the path is built once.
 void drawJob(cairo_t* cr, cairo_t* pathContext, const Job& job, double contentScale,
              const Rows& rows) {
+    if (job.stamped) {
+        if (rows.all) {
+            MarkerSprites::paint(cr, job.stamps.data(), job.stamps.size());
+            return;
+        }
+        // Runs of the stamps that reach the rows.
+        const std::size_t n = job.stamps.size();
+        for (std::size_t i = 0; i < n;) {
+            std::size_t end = i;
+            while (end < n && reaches(job, end, rows))
+                ++end;
+            MarkerSprites::paint(cr, job.stamps.data() + i, end - i);
+            i = end + 1;
+        }
+        return;
+    }
     if (!job.brush && !job.pen)
         return;
     const Offset shift(cr, contentScale, job.pen && job.pen->offset);
@@ -230,7 +236,8 @@ int middleRow(const std::deque<Job>& jobs, double dy, int top, int bottom) {
     std::vector<std::size_t> count(static_cast<std::size_t>(bottom - top), 0);
     std::size_t total = 0;
     for (const Job& job : jobs) {
-        const std::size_t weight = job.ellipses ? 4 : 1; // a marker is filled and outlined
+        // A marker is filled and outlined, unless copied from a picture.
+        const std::size_t weight = job.ellipses && !job.stamped ? 4 : 1;
         for (std::size_t i = 0; i + 3 < job.elements.size(); i += 4) {
             const double* e = job.elements.data() + i;
             const double y = (job.ellipses ? e[1] + e[3] / 2.0 : (e[1] + e[3]) / 2.0) + dy;
@@ -285,7 +292,7 @@ std::optional<Area> areaOf(cairo_t* cr) {
 }
 
 std::size_t weightOf(const Job& job) {
-    return job.elements.size() / 4 * (job.ellipses ? 5 : 1);
+    return job.elements.size() / 4 * (job.ellipses && !job.stamped ? 5 : 1);
 }
 
 } // namespace
@@ -358,6 +365,27 @@ BandPainter::~BandPainter() {
     endStream();
 }
 
+void BandPainter::addStamp(double x, double y, double w, double h,
+                           const MarkerSprites::Stamp& stamp,
+                           const std::shared_ptr<const MarkerSprites>& pictures) {
+    Job& job = impl_->building;
+    job.ellipses = job.stamped = true;
+    job.elements.insert(job.elements.end(), {x, y, w, h});
+    job.stamps.push_back(stamp);
+    if (job.pictures.empty() || job.pictures.back() != pictures)
+        job.pictures.push_back(pictures);
+}
+
+void BandPainter::endStamps(const std::optional<Pen>& pen) {
+    Job& job = impl_->building;
+    if (!job.stamps.empty()) {
+        job.brush.reset();
+        job.pen = pen; // for how far a stamp reaches beyond its box
+        queue();
+    }
+    job = Job{};
+}
+
 void BandPainter::addLine(double x1, double y1, double x2, double y2) {
     impl_->building.ellipses = false;
     impl_->building.elements.insert(impl_->building.elements.end(), {x1, y1, x2, y2});
@@ -369,24 +397,30 @@ void BandPainter::addEllipse(double x, double y, double w, double h) {
 }
 
 void BandPainter::fillAndStroke(const std::optional<Paint>& brush, const std::optional<Pen>& pen) {
-    Impl& d = *impl_;
-    Job& job = d.building;
+    Job& job = impl_->building;
     if ((brush || pen) && !job.elements.empty()) {
         job.brush = job.ellipses ? brush : std::nullopt;
         job.pen = pen;
-        d.heldWeight += weightOf(job);
-        if (d.stream) {
-            {
-                const std::lock_guard lock(d.stream->mutex);
-                d.jobs.push_back(std::move(job));
-                d.stream->published = d.jobs.size();
-            }
-            d.stream->wake.notify_one();
-        } else {
+        queue();
+    }
+    job = Job{};
+}
+
+void BandPainter::queue() {
+    Impl& d = *impl_;
+    Job& job = d.building;
+    d.heldWeight += weightOf(job);
+    if (d.stream) {
+        {
+            const std::lock_guard lock(d.stream->mutex);
             d.jobs.push_back(std::move(job));
-            if (d.heldWeight >= MIN_ELEMENTS && !d.streamRefused)
-                startStream();
+            d.stream->published = d.jobs.size();
         }
+        d.stream->wake.notify_one();
+    } else {
+        d.jobs.push_back(std::move(job));
+        if (d.heldWeight >= MIN_ELEMENTS && !d.streamRefused)
+            startStream();
     }
     job = Job{};
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "zel/display/gui/marker_sprites.h"
+
 namespace zel {
 
 // Draws held-back runs of lines and ellipses on an image in memory with both cores: the rows of
@@ -42,6 +44,12 @@ public:
     // bounding boxes), not both.
     void addLine(double x1, double y1, double x2, double y2);
     void addEllipse(double x, double y, double w, double h);
+    // Or ellipses copied from pictures: the ellipse's box, for telling which rows it reaches, and
+    // its stamp, copied at device pixels. The run holds the pictures until it is drawn.
+    void addStamp(double x, double y, double w, double h, const MarkerSprites::Stamp& stamp,
+                  const std::shared_ptr<const MarkerSprites>& pictures);
+    // Ends a run of stamps of ellipses outlined with the pen.
+    void endStamps(const std::optional<Pen>& pen);
     // The lines are stroked with the pen (nothing without one), as one path.
     void stroke(const std::optional<Pen>& pen);
     // The ellipses, as one path, are filled by the nonzero rule with the brush, then stroked with
@@ -64,6 +72,8 @@ private:
     struct Stream;
     BandPainter(void* context, double contentScale);
     void drawSerially();
+    // Holds the run built back, to be drawn.
+    void queue();
     // Hands the runs to the worker as they are finished, where it can draw them.
     void startStream();
     // Waits for the run the worker is drawing; the runs it has drawn are done with.

@@ -5,6 +5,12 @@
 
 #include <wx/dcmemory.h>
 
+#ifdef __WXGTK3__
+#include <cairo.h>
+
+#include "zel/display/gui/cairo_image.h"
+#endif
+
 #include "zel/display/gui/colour.h"
 #include "zel/display/gui/fast_draw_ctx.h"
 #include "zel/display/screen_clip.h"
@@ -84,7 +90,17 @@ void NiceDrawCtx::flushLines(LineBatch& batch) {
 void NiceDrawCtx::flush() {
     flushLines(shortLines_);
     flushLines(tallLines_);
-    if (ellipseCount_ > 0) {
+    if (ellipseCount_ > 0 && stampRun_) {
+        if (bands_) {
+            bands_->endStamps(bandPen());
+        } else {
+            MarkerSprites::paint(static_cast<cairo_t*>(gc_->GetNativeContext()), stamps_.data(),
+                                 stamps_.size());
+            stamps_.clear();
+        }
+        stampRun_ = false;
+        ellipseCount_ = 0;
+    } else if (ellipseCount_ > 0) {
         // Every ellipse winds the same way: the nonzero rule fills each of them, also where two
         // overlap. As one ellipse each, they are filled and then outlined.
         if (bands_)
@@ -182,9 +198,17 @@ void NiceDrawCtx::drawEllipse(float x, float y, float w, float h) {
     if (outsideClip(std::min<double>(x, x + w), std::min<double>(y, y + h),
                     std::max<double>(x, x + w), std::max<double>(y, y + h), penMargin()))
         return;
-    if (!shortLines_.starts.empty() || !tallLines_.starts.empty())
+    const std::optional<MarkerSprites::Stamp> stamp = stampFor(x, y, w, h);
+    if (!shortLines_.starts.empty() || !tallLines_.starts.empty() ||
+        (ellipseCount_ > 0 && stamp.has_value() != stampRun_))
         flush();
-    if (bands_) {
+    if (stamp) {
+        stampRun_ = true;
+        if (bands_)
+            bands_->addStamp(x, y, w, h, *stamp, sprites_);
+        else
+            stamps_.push_back(*stamp);
+    } else if (bands_) {
         bands_->addEllipse(x, y, w, h);
     } else {
         if (!ellipses_)
@@ -193,6 +217,60 @@ void NiceDrawCtx::drawEllipse(float x, float y, float w, float h) {
     }
     if (++ellipseCount_ >= ELLIPSE_BATCH)
         flush();
+}
+
+std::optional<MarkerSprites::Stamp> NiceDrawCtx::stampFor(float x, float y, float w, float h) {
+    if (!(brush_ || pen_) || !MarkerSprites::suits(w, h, pen_ ? pen_->width : 0.0))
+        return std::nullopt;
+    if (!stampOrigin_) {
+        stampOrigin_.emplace();
+#ifdef __WXGTK3__
+        // Pictures are copied at whole device pixels: only without scaling or rotation.
+        auto* cr = gc_->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()
+                       ? static_cast<cairo_t*>(gc_->GetNativeContext())
+                       : nullptr;
+        cairo_surface_t* target = cairoImageTarget(cr);
+        if (target && gc_->GetContentScaleFactor() == 1.0) {
+            double dx = 0.0;
+            double dy = 0.0;
+            cairo_surface_get_device_offset(target, &dx, &dy);
+            double sx = 1.0;
+            double sy = 1.0;
+            cairo_surface_get_device_scale(target, &sx, &sy);
+            cairo_matrix_t m;
+            cairo_get_matrix(cr, &m);
+            if (sx == 1.0 && sy == 1.0 && dx == std::floor(dx) && dy == std::floor(dy) &&
+                m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0)
+                *stampOrigin_ = wxPoint2DDouble(m.x0, m.y0);
+        }
+#endif
+    }
+    if (!*stampOrigin_)
+        return std::nullopt;
+    MarkerSprites::Shape shape;
+    shape.width = w;
+    shape.height = h;
+    if (brush_)
+        shape.brush = MarkerSprites::Rgba{brush_->r / 255.0, brush_->g / 255.0, brush_->b / 255.0, 1.0};
+    if (pen_) {
+        shape.pen =
+            MarkerSprites::Rgba{pen_->color.r / 255.0, pen_->color.g / 255.0, pen_->color.b / 255.0, 1.0};
+        shape.penWidth = pen_->width;
+    }
+#ifdef __WXGTK3__
+    auto* cr = static_cast<cairo_t*>(gc_->GetNativeContext());
+    shape.antialias = cairo_get_antialias(cr);
+    shape.tolerance = cairo_get_tolerance(cr);
+#endif
+    if (!sprites_ || !(sprites_->shape() == shape)) {
+        // The stamps held back are copied from the pictures held until now.
+        flush();
+        sprites_ = MarkerSprites::of(shape);
+    }
+    // The graphics context shifts by half a pixel where the pen is an odd number of pixels wide.
+    const double shift = pen_ && gc_->ShouldOffset() ? 0.5 : 0.0;
+    const wxPoint2DDouble& origin = **stampOrigin_;
+    return sprites_->stampAt(x + origin.m_x + shift, y + origin.m_y + shift);
 }
 
 void NiceDrawCtx::drawText(const wxString& text, float x, float y) {
@@ -232,12 +310,14 @@ std::shared_ptr<DrawCtx> NiceDrawCtx::createForDc(wxMemoryDC& dc) const {
 void NiceDrawCtx::pushState() {
     paintHeldBack();
     gc_->PushState();
+    stampOrigin_.reset();
     savedAreas_.push_back(area_);
 }
 
 void NiceDrawCtx::popState() {
     paintHeldBack();
     gc_->PopState();
+    stampOrigin_.reset();
     if (!savedAreas_.empty()) {
         area_ = savedAreas_.back();
         savedAreas_.pop_back();
@@ -285,6 +365,7 @@ void NiceDrawCtx::clip(float x, float y, float w, float h) {
 void NiceDrawCtx::translate(float dx, float dy) {
     paintHeldBack();
     gc_->Translate(dx, dy);
+    stampOrigin_.reset();
     area_.dx += dx;
     area_.dy += dy;
 }

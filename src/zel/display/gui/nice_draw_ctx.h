@@ -104,6 +104,15 @@ private:
     // The ellipses held back, in the pen and brush selected.
     std::optional<wxGraphicsPath> ellipses_;
     std::size_t ellipseCount_ = 0;
+    // Small ellipses are copied from pictures, where the graphics context draws on an image in
+    // memory without scaling: the stamp for one, or none where it is drawn as a path.
+    std::optional<MarkerSprites::Stamp> stampFor(float x, float y, float w, float h);
+    // The translation to device pixels where ellipses can be copied from pictures; worked out
+    // when first needed after the transformation changes.
+    std::optional<std::optional<wxPoint2DDouble>> stampOrigin_;
+    bool stampRun_ = false; // the ellipses held back are stamps
+    std::vector<MarkerSprites::Stamp> stamps_; // held back, where the bands do not draw them
+    std::shared_ptr<MarkerSprites> sprites_;   // the pictures of the ellipse drawn last
     // Null where the graphics context draws all itself.
     std::unique_ptr<BandPainter> bands_;
 
