@@ -678,3 +678,121 @@ TEST(NiceDrawCtx, DrawsRunsWhileOthersAreRecordedAsOneThreadDoes) {
     EXPECT_GT(inkedPixels(wantOther), 5000);
     EXPECT_EQ(differingPixels(gotOther, wantOther), 0);
 }
+
+namespace {
+
+// Draws runs of small markers apart from one another, at positions spread over the fractions of
+// a pixel, in three pens and brushes (one pen an odd number of pixels wide, one shape not
+// round): over the upper half unclipped; over the lower half twice more, shifted by a fraction of
+// a pixel, in a clipping of whole pixels and in one of fractions of pixels, both cutting markers.
+template <class Ctx> void drawMarkerGrid(Ctx& ctx) {
+    struct Run {
+        Color pen;
+        int width;
+        Color brush;
+        float w;
+        float h;
+    };
+    const Run runs[] = {{Color{20, 20, 200}, 2, Color{250, 200, 0}, 4.0f, 4.0f},
+                        {Color{0, 150, 0}, 1, Color{0, 150, 0}, 6.0f, 6.0f},
+                        {Color{200, 30, 30}, 3, Color{40, 40, 40}, 7.0f, 5.0f}};
+    const auto grid = [&] {
+        for (int run = 0; run < 3; ++run) {
+            ctx.setPen(runs[run].pen, runs[run].width);
+            ctx.setBrush(runs[run].brush);
+            for (int r = run; 6.0f + 14.23f * static_cast<float>(r) < 290.0f; r += 3)
+                for (int c = 0; c < 32; ++c)
+                    ctx.drawEllipse(
+                        10.0f + 24.0f * static_cast<float>(c) + 0.13f * static_cast<float>(r) +
+                            0.071f * static_cast<float>(c),
+                        6.0f + 14.23f * static_cast<float>(r) + 0.057f * static_cast<float>(c),
+                        runs[run].w, runs[run].h);
+        }
+    };
+    grid();
+    const float clips[2][4] = {{101.0f, 330.0f, 303.0f, 131.0f}, {450.5f, 380.25f, 310.0f, 180.5f}};
+    for (const auto& c : clips) {
+        ctx.pushState();
+        ctx.clip(c[0], c[1], c[2], c[3]);
+        ctx.translate(0.25f, 300.5f);
+        grid();
+        ctx.popState();
+    }
+}
+
+// The graphics context's own calls, one per marker, for drawMarkerGrid.
+class GraphicsCalls {
+public:
+    explicit GraphicsCalls(wxGraphicsContext& gc) : gc_(gc) {}
+    void setPen(Color c, int width) {
+        gc_.SetPen(wxPen(wxColour(c.r, c.g, c.b), width, wxPENSTYLE_SOLID));
+    }
+    void setBrush(Color c) { gc_.SetBrush(wxBrush(wxColour(c.r, c.g, c.b))); }
+    void drawEllipse(float x, float y, float w, float h) { gc_.DrawEllipse(x, y, w, h); }
+    void pushState() { gc_.PushState(); }
+    void popState() { gc_.PopState(); }
+    void clip(float x, float y, float w, float h) { gc_.Clip(x, y, w, h); }
+    void translate(float dx, float dy) { gc_.Translate(dx, dy); }
+
+private:
+    wxGraphicsContext& gc_;
+};
+
+} // namespace
+
+// Small markers are copied from pictures drawn once for each sixteenth of a pixel they may be
+// placed at. They come out where the graphics context draws them but for that sixteenth, also
+// where the rows of two bands meet in them and where a clipping cuts them.
+TEST(NiceDrawCtx, CopiesSmallMarkersCloseToDrawingEachOne) {
+    Settings s;
+    s.renderStyle = Settings::RenderStyle::NICE;
+    SettingsInForce inForce(s);
+    const EditorMesh mesh = crossingModel(2);
+    const Camera camera = autoscale(Camera{}, mesh, 800, 600);
+
+    BitmapSurface copied(800, 600);
+    {
+        std::shared_ptr<wxGraphicsContext> gc(
+            wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromUnknownDC(copied.dc));
+        NiceDrawCtx ctx(projectOf(mesh, camera, everything(), s, 800, 600), labelFontOf(s), gc);
+        ASSERT_TRUE(ctx.drawsInBands());
+        drawMarkerGrid(ctx);
+        ctx.pushState(); // draws what is held back
+        EXPECT_GT(ctx.bandedPaints() + ctx.streamedRuns(), 0u);
+        ctx.popState();
+    }
+    BitmapSurface each(800, 600);
+    {
+        std::unique_ptr<wxGraphicsContext> gc(
+            wxGraphicsRenderer::GetDefaultRenderer()->CreateContextFromUnknownDC(each.dc));
+        ASSERT_TRUE(gc);
+        GraphicsCalls calls(*gc);
+        drawMarkerGrid(calls);
+    }
+    const wxImage got = copied.image();
+    const wxImage want = each.image();
+    // Moved by at most a 32nd of a pixel, an edge's pixels change by a few levels; copying a
+    // picture instead of filling and outlining in place rounds some by one more. Measured with
+    // this cairo: 45 % of the inked pixels differ, 2.6 % by more than 8 levels, none by more
+    // than 16, and no pixel of the background by more than 6.
+    int differingMuch = 0;
+    int worst = 0;
+    int worstOnBackground = 0;
+    for (int y = 0; y < got.GetHeight(); ++y) {
+        for (int x = 0; x < got.GetWidth(); ++x) {
+            const int d = std::max({std::abs(got.GetRed(x, y) - want.GetRed(x, y)),
+                                    std::abs(got.GetGreen(x, y) - want.GetGreen(x, y)),
+                                    std::abs(got.GetBlue(x, y) - want.GetBlue(x, y))});
+            if (d > 8)
+                ++differingMuch;
+            worst = std::max(worst, d);
+            if (isWhite(want, x, y) || isWhite(got, x, y))
+                worstOnBackground = std::max(worstOnBackground, d);
+        }
+    }
+    const int inked = inkedPixels(want);
+    EXPECT_GT(inked, 15000);
+    EXPECT_LT(differingMuch * 20, inked) << differingMuch << " of " << inked << " inked pixels";
+    EXPECT_LE(worst, 20) << "a marker drawn farther off than a step explains";
+    EXPECT_LE(worstOnBackground, 8) << "a pixel drawn on in one drawing only";
+}

@@ -18,4 +18,21 @@ inline cairo_surface_t* cairoImageTarget(cairo_t* cr) {
     return target;
 }
 
+// Whether the context's clipping is whole device pixels (or there is none): what is copied on
+// whole pixels is then cut as what is filled.
+inline bool cairoClipInWholePixels(cairo_t* cr) {
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle_list_t* list = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
+    bool whole = list->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; whole && i < list->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = list->rectangles[i];
+        whole = r.x == static_cast<int>(r.x) && r.y == static_cast<int>(r.y) &&
+                r.width == static_cast<int>(r.width) && r.height == static_cast<int>(r.height);
+    }
+    cairo_rectangle_list_destroy(list);
+    return whole;
+}
+
 } // namespace zel

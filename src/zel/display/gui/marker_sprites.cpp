@@ -76,10 +76,9 @@ std::shared_ptr<MarkerSprites> MarkerSprites::of(const Shape& shape) {
     }
     if (k.shapes.size() >= KEPT_SHAPES) {
         // Whoever still draws from the oldest keeps it until done.
-        k.shapes.erase(std::min_element(k.shapes.begin(), k.shapes.end(),
-                                        [](const auto& a, const auto& b) {
-                                            return a.first < b.first;
-                                        }));
+        k.shapes.erase(
+            std::min_element(k.shapes.begin(), k.shapes.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; }));
     }
     k.shapes.emplace_back(k.uses, std::make_shared<MarkerSprites>(shape));
     return k.shapes.back().second;

@@ -81,8 +81,8 @@ private:
     cairo_surface_t* draw(int stepX, int stepY) const;
 
     Shape shape_;
-    int pad_ = 0;    // pixels of the picture left of and above the ellipse's box
-    int width_ = 0;  // of a picture
+    int pad_ = 0;   // pixels of the picture left of and above the ellipse's box
+    int width_ = 0; // of a picture
     int height_ = 0;
     std::mutex mutex_;
     std::vector<cairo_surface_t*> pictures_; // STEPS x STEPS, null until drawn

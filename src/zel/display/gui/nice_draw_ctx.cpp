@@ -225,12 +225,13 @@ std::optional<MarkerSprites::Stamp> NiceDrawCtx::stampFor(float x, float y, floa
     if (!stampOrigin_) {
         stampOrigin_.emplace();
 #ifdef __WXGTK3__
-        // Pictures are copied at whole device pixels: only without scaling or rotation.
+        // Pictures are copied at whole device pixels: only without scaling or rotation, and only
+        // where a clipping cuts them as it cuts a filled path.
         auto* cr = gc_->GetRenderer() == wxGraphicsRenderer::GetCairoRenderer()
                        ? static_cast<cairo_t*>(gc_->GetNativeContext())
                        : nullptr;
         cairo_surface_t* target = cairoImageTarget(cr);
-        if (target && gc_->GetContentScaleFactor() == 1.0) {
+        if (target && gc_->GetContentScaleFactor() == 1.0 && cairoClipInWholePixels(cr)) {
             double dx = 0.0;
             double dy = 0.0;
             cairo_surface_get_device_offset(target, &dx, &dy);
@@ -251,10 +252,11 @@ std::optional<MarkerSprites::Stamp> NiceDrawCtx::stampFor(float x, float y, floa
     shape.width = w;
     shape.height = h;
     if (brush_)
-        shape.brush = MarkerSprites::Rgba{brush_->r / 255.0, brush_->g / 255.0, brush_->b / 255.0, 1.0};
+        shape.brush =
+            MarkerSprites::Rgba{brush_->r / 255.0, brush_->g / 255.0, brush_->b / 255.0, 1.0};
     if (pen_) {
-        shape.pen =
-            MarkerSprites::Rgba{pen_->color.r / 255.0, pen_->color.g / 255.0, pen_->color.b / 255.0, 1.0};
+        shape.pen = MarkerSprites::Rgba{pen_->color.r / 255.0, pen_->color.g / 255.0,
+                                        pen_->color.b / 255.0, 1.0};
         shape.penWidth = pen_->width;
     }
 #ifdef __WXGTK3__
@@ -346,6 +348,7 @@ void NiceDrawCtx::clip(float x, float y, float w, float h) {
         left = top = width = height = 0.0; // nothing of it is on any screen: nothing may be drawn
     paintHeldBack();
     gc_->Clip(left, top, width, height);
+    stampOrigin_.reset();
     // The graphics context places the rectangle by the translation in force and keeps what it
     // has in common with the clipping before.
     const double l = left + area_.dx;
