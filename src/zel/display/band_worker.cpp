@@ -2,6 +2,12 @@
 
 namespace zel {
 
+namespace {
+
+thread_local bool isWorker = false;
+
+} // namespace
+
 BandWorker& BandWorker::get() {
     static BandWorker worker;
     return worker;
@@ -9,6 +15,10 @@ BandWorker& BandWorker::get() {
 
 bool BandWorker::available() {
     return std::thread::hardware_concurrency() >= 2;
+}
+
+bool BandWorker::onWorkerThread() {
+    return isWorker;
 }
 
 BandWorker::BandWorker() : thread_([this] { run(); }) {}
@@ -57,6 +67,7 @@ void BandWorker::runBoth(const std::function<void()>& lower, const std::function
 }
 
 void BandWorker::run() {
+    isWorker = true;
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || task_; });

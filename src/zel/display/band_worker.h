@@ -15,6 +15,8 @@ public:
     static BandWorker& get();
     // Whether a second band pays at all: more than one core.
     static bool available();
+    // Whether the calling thread is the worker.
+    static bool onWorkerThread();
     ~BandWorker();
     BandWorker(const BandWorker&) = delete;
     BandWorker& operator=(const BandWorker&) = delete;

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <utility>
 
+#include "zel/display/band_worker.h"
+
 namespace zel {
 
 namespace {
@@ -85,8 +87,7 @@ std::shared_ptr<MarkerSprites> MarkerSprites::of(const Shape& shape) {
 }
 
 MarkerSprites::MarkerSprites(const Shape& shape)
-    : shape_(shape),
-      pictures_(static_cast<std::size_t>(STEPS) * static_cast<std::size_t>(STEPS), nullptr) {
+    : shape_(shape), pictures_(static_cast<std::size_t>(STEPS) * static_cast<std::size_t>(STEPS)) {
     // Half the pen and the anti-aliased edge around the box; one more pixel for the step.
     pad_ = static_cast<int>(std::ceil(shape.pen ? shape.penWidth / 2.0 : 0.0)) + 2;
     width_ = static_cast<int>(std::ceil(shape.width)) + 2 * pad_ + 1;
@@ -94,14 +95,18 @@ MarkerSprites::MarkerSprites(const Shape& shape)
 }
 
 MarkerSprites::~MarkerSprites() {
-    for (cairo_surface_t* picture : pictures_)
-        if (picture)
-            cairo_surface_destroy(picture);
+    for (const Picture& picture : pictures_) {
+        // The second shares the first one's pixels.
+        if (picture.copies[1])
+            cairo_surface_destroy(picture.copies[1]);
+        if (picture.copies[0])
+            cairo_surface_destroy(picture.copies[0]);
+    }
 }
 
 // Fills and outlines the ellipse as the graphics context does, on a picture of its own, the box
 // placed the given steps to the right of and below the pad.
-cairo_surface_t* MarkerSprites::draw(int stepX, int stepY) const {
+MarkerSprites::Picture MarkerSprites::draw(int stepX, int stepY) const {
     cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     cairo_t* cr = cairo_create(picture);
     cairo_set_antialias(cr, static_cast<cairo_antialias_t>(shape_.antialias));
@@ -124,20 +129,25 @@ cairo_surface_t* MarkerSprites::draw(int stepX, int stepY) const {
     }
     cairo_destroy(cr);
     cairo_surface_flush(picture);
-    return picture;
+    Picture both;
+    both.copies[0] = picture;
+    both.copies[1] = cairo_image_surface_create_for_data(cairo_image_surface_get_data(picture),
+                                                         CAIRO_FORMAT_ARGB32, width_, height_,
+                                                         cairo_image_surface_get_stride(picture));
+    return both;
 }
 
 MarkerSprites::Stamp MarkerSprites::stampAt(double x, double y) {
     const auto [column, stepX] = splitPosition(x);
     const auto [row, stepY] = splitPosition(y);
-    cairo_surface_t* picture = nullptr;
+    const Picture* picture = nullptr;
     {
         const std::lock_guard lock(mutex_);
-        cairo_surface_t*& slot =
+        Picture& slot =
             pictures_[static_cast<std::size_t>(stepY) * STEPS + static_cast<std::size_t>(stepX)];
-        if (!slot)
+        if (!slot.copies[0])
             slot = draw(stepX, stepY);
-        picture = slot;
+        picture = &slot;
     }
     return Stamp{picture, static_cast<int>(column) - pad_, static_cast<int>(row) - pad_};
 }
@@ -145,10 +155,11 @@ MarkerSprites::Stamp MarkerSprites::stampAt(double x, double y) {
 void MarkerSprites::paint(cairo_t* cr, const Stamp* stamps, std::size_t count) {
     if (count == 0)
         return;
+    const int copy = BandWorker::onWorkerThread() ? 1 : 0;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     for (std::size_t i = 0; i < count; ++i) {
-        cairo_set_source_surface(cr, stamps[i].picture, stamps[i].x, stamps[i].y);
+        cairo_set_source_surface(cr, stamps[i].picture->copies[copy], stamps[i].x, stamps[i].y);
         cairo_paint(cr);
     }
     cairo_restore(cr);

@@ -50,9 +50,16 @@ public:
         double tolerance = 0.1;
         bool operator==(const Shape&) const = default;
     };
+    // One picture's pixels as two surfaces of the drawing library: one the band worker thread
+    // copies (BandWorker), one any other thread. Copying a surface touches counts in it that are
+    // not safe to share between threads drawing at once; so the program draws from one thread
+    // besides the worker.
+    struct Picture {
+        cairo_surface_t* copies[2] = {nullptr, nullptr};
+    };
     // A picture placed with its top left corner on the device pixel (x, y).
     struct Stamp {
-        cairo_surface_t* picture = nullptr;
+        const Picture* picture = nullptr;
         int x = 0;
         int y = 0;
     };
@@ -78,14 +85,14 @@ public:
     Stamp stampAt(double x, double y);
 
 private:
-    cairo_surface_t* draw(int stepX, int stepY) const;
+    Picture draw(int stepX, int stepY) const;
 
     Shape shape_;
     int pad_ = 0;   // pixels of the picture left of and above the ellipse's box
     int width_ = 0; // of a picture
     int height_ = 0;
     std::mutex mutex_;
-    std::vector<cairo_surface_t*> pictures_; // STEPS x STEPS, null until drawn
+    std::vector<Picture> pictures_; // STEPS x STEPS, empty until drawn; never moved
 };
 
 } // namespace zel
