@@ -195,7 +195,7 @@ void LineRaster::add(const Op& element) {
     }
     const std::size_t block = count_ / BLOCK;
     if (block == blockCount_) {
-        blocks_[block] = std::make_unique<Op[]>(BLOCK);
+        blocks_[block] = std::make_unique_for_overwrite<Op[]>(BLOCK); // written before read
         ++blockCount_;
     }
     blocks_[block][count_ % BLOCK] = element;
