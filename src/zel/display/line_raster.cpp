@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 #include "zel/display/band_worker.h"
@@ -28,8 +29,57 @@ constexpr std::uint32_t MASK_SKIP_LINES = 4096;
 constexpr std::size_t STEER_MIN_BLOCKS = 4;
 
 // The share of the rows the worker takes, from the times of the last runs: the calling thread
-// computes what it draws besides drawing its band, so it takes fewer rows.
-std::atomic<double> lowerShare{0.5};
+// computes what it draws besides drawing its band, so it takes fewer rows. The cost of a row is
+// far from even (lines crowd the middle of the view), so the share is moved along the secant
+// through the last two runs (share against how much longer the caller took than the worker)
+// where that is sound, else to where even rows would balance the last run.
+class SplitSteer {
+public:
+    double share(int height) {
+        const std::lock_guard lock(mutex_);
+        if (height != height_) {
+            height_ = height;
+            share_ = 0.5;
+            havePrevious_ = false;
+        }
+        return share_;
+    }
+    // A run with the given share of the rows below the split: the caller's and the worker's
+    // times, and the share that even rows would have balanced.
+    void learn(int height, double share, double excess, double evenShare) {
+        const std::lock_guard lock(mutex_);
+        if (height != height_)
+            return;
+        double next = 0.5 * share + 0.5 * evenShare;
+        if (havePrevious_ && std::abs(share - previousShare_) > 1e-6) {
+            const double slope = (excess - previousExcess_) / (share - previousShare_);
+            // More rows to the worker take time off the caller: the slope must fall.
+            if (slope < 0.0) {
+                const double step = std::clamp(-excess / slope, -MAX_STEP, MAX_STEP);
+                next = share + DAMPING * step;
+            }
+        }
+        previousShare_ = share;
+        previousExcess_ = excess;
+        havePrevious_ = true;
+        share_ = std::clamp(next, 0.1, 0.9);
+    }
+
+private:
+    static constexpr double MAX_STEP = 0.15;
+    static constexpr double DAMPING = 0.8;
+    std::mutex mutex_;
+    int height_ = 0;
+    double share_ = 0.5;
+    bool havePrevious_ = false;
+    double previousShare_ = 0.0;
+    double previousExcess_ = 0.0;
+};
+
+SplitSteer& splitSteer() {
+    static SplitSteer steer;
+    return steer;
+}
 
 // The calling thread's processor time: the split follows the work of each band, not how the
 // machine happens to share its cores among programs at the moment.
@@ -195,7 +245,7 @@ void LineRaster::add(const Op& element) {
     }
     const std::size_t block = count_ / BLOCK;
     if (block == blockCount_) {
-        blocks_[block] = std::make_unique<Op[]>(BLOCK);
+        blocks_[block] = std::make_unique_for_overwrite<Op[]>(BLOCK); // written before read
         ++blockCount_;
     }
     blocks_[block][count_ % BLOCK] = element;
@@ -220,7 +270,7 @@ void LineRaster::tryStart() {
     if (options_.split) {
         split_ = std::clamp(*options_.split, clip.top, clip.bottom);
     } else {
-        const int lowerRows = static_cast<int>(lowerShare.load(std::memory_order_relaxed) * height);
+        const int lowerRows = static_cast<int>(splitSteer().share(height) * height);
         split_ = (clip.bottom - lowerRows + SPLIT_ALIGN / 2) & -SPLIT_ALIGN;
         split_ = std::clamp(split_, clip.top + MIN_BAND_ROWS, clip.bottom - MIN_BAND_ROWS);
     }
@@ -285,16 +335,15 @@ void LineRaster::finish() {
         const int lowerRows = clip.bottom - split_;
         if (!options_.split && count_ >= STEER_MIN_BLOCKS * BLOCK && upperRows > 0 &&
             lowerRows > 0 && upperSeconds_ > 0.0 && lowerSeconds_ > 0.0) {
-            // Times per row of each band, and the caller's own work besides its band: the upper
-            // band of the next run ends as the lower one when
-            // own + upperRate * rows = lowerRate * (height - rows).
+            // Were the rows of each band equally costly, the upper band of the next run would
+            // end as the lower one when own + upperRate * rows = lowerRate * (height - rows),
+            // own being the caller's work besides its band.
             const double upperRate = upperSeconds_ / upperRows;
             const double lowerRate = lowerSeconds_ / lowerRows;
             const double own = std::max(0.0, callerSeconds - upperSeconds_);
             const double rows = (lowerRate * height - own) / (upperRate + lowerRate);
-            const double share = std::clamp(1.0 - rows / height, 0.1, 0.9);
-            lowerShare.store(0.5 * lowerShare.load(std::memory_order_relaxed) + 0.5 * share,
-                             std::memory_order_relaxed);
+            splitSteer().learn(height, static_cast<double>(lowerRows) / height,
+                               callerSeconds - lowerSeconds_, 1.0 - rows / height);
         }
         upper_->setRows(clip.top, clip.bottom);
     }

@@ -84,6 +84,8 @@ private:
 // that a block's pixels need no drawing, and in large blocks of several blocks before that.
 inline constexpr int LINE_BLOCK_ROWS = 8;
 inline constexpr int LINE_BLOCK_ROWS_PER_LARGE = 4;
+// A band of rows between the same two sides is asked about as a whole up to this tall.
+inline constexpr int LINE_BAND_ASKED_ROWS = 4 * LINE_BLOCK_ROWS * LINE_BLOCK_ROWS_PER_LARGE;
 
 // The pixels a line of the given width between two pixel positions covers when it is drawn
 // without anti-aliasing, as the toolkit draws it: the rectangle around the segment with square
@@ -214,9 +216,11 @@ void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& 
                     std::min(clip.right, std::max(std::max(p0, p1), std::max(q0, q1)));
                 return x0 >= xEnd || covered(block, blockEnd, x0, xEnd);
             };
-            // The whole band first, then large blocks, and the small ones within a large one
-            // that is not left out.
-            if (to - from > LINE_BLOCK_ROWS && leftOut(from, to)) {
+            // The whole band first (unless it is tall: the box around a long stretch of a line
+            // seldom has all its pixels set), then large blocks, and the small ones within a
+            // large one that is not left out.
+            if (to - from > LINE_BLOCK_ROWS && to - from <= LINE_BAND_ASKED_ROWS &&
+                leftOut(from, to)) {
                 from = to;
                 continue;
             }

@@ -123,6 +123,10 @@ bool PaintedMask::sliverSet(int tileRowFrom, int tileRowTo, int from, int to) co
     const Word* tiles = tileColumnKnown(column) ? tileColumnBits(column) : nullptr;
     const unsigned first = static_cast<unsigned>(tileRowFrom);
     const unsigned last = static_cast<unsigned>(tileRowTo - 1);
+    // Mostly every tile of the sliver is full, and its tile rows lie in one word.
+    if (tiles && first >> WORD_SHIFT == last >> WORD_SHIFT &&
+        (bitsBetween(first & BIT_MASK, last & BIT_MASK) & ~tiles[first >> WORD_SHIFT]) == 0)
+        return true;
     for (unsigned word = first >> WORD_SHIFT; word <= last >> WORD_SHIFT; ++word) {
         const unsigned low = word == first >> WORD_SHIFT ? first & BIT_MASK : 0;
         const unsigned high = word == last >> WORD_SHIFT ? last & BIT_MASK : BIT_MASK;
