@@ -155,6 +155,7 @@ TEST_P(LineRasterBands, DrawTheSamePixelsAsEachElementDrawnInTurn) {
     options.split = c.split;
     options.startAfter = c.startAfter;
     options.longestRun = c.longestRun;
+    options.minAverageRows = 0;
     LineRaster raster(got.image(clip), options);
     std::mt19937 random(3);
     for (const std::vector<Element>& run : randomRuns(7)) {
@@ -198,6 +199,31 @@ INSTANTIATE_TEST_SUITE_P(
                     BandCase{"worker_starts_later", true, 150, 100, 1u << 20},
                     BandCase{"runs_cut_for_length", true, 150, 0, 700}),
     [](const auto& info) { return info.param.name; });
+
+// Whether a run goes to two bands follows how far its first elements reach: lines across the
+// picture do, short ones and markers (a mesh of neighbouring points) stay with the caller.
+TEST(LineRaster, BandsOnlyRunsOfLongElements) {
+    if (!BandWorker::available())
+        GTEST_SKIP() << "one core";
+    const Stamps stamps;
+    const auto& stamp = stamps.shapes[0];
+    for (const bool longLines : {false, true}) {
+        Picture got;
+        LineRaster raster(got.image(PixelRect{0, 0, W, H}));
+        for (int i = 0; i < 3000; ++i) {
+            const int x = i * 7 % (W - 10);
+            const int y = i * 13 % (H - 10);
+            if (longLines)
+                raster.line(x, 0, W - 1 - x, H - 1, 1, 0xff000000u);
+            else if (i % 2 == 0)
+                raster.line(x, y, x + 5, y + 3, 1, 0xff000000u);
+            else
+                raster.stamp(stamp.data(), stamp.size(), x, y, 0xff000000u, 0xff00ff00u);
+        }
+        raster.finish();
+        EXPECT_EQ(raster.bandedRuns(), longLines ? 1u : 0u) << (longLines ? "long" : "short");
+    }
+}
 
 // Too few rows for two bands: everything is drawn by the calling thread.
 TEST(LineRaster, DrawsShortClippingsOnOneBand) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 
 #include "zel/display/band_worker.h"
@@ -234,6 +235,8 @@ void LineRaster::stamp(const StampRun* runs, std::size_t count, int left, int to
 void LineRaster::add(const Op& element) {
     if (!banded_) {
         upper_->draw(element);
+        if (!startTried_)
+            rowsSinceFinish_ += element.runs ? element.d : std::abs(element.d - element.b) + 1;
         if (++sinceFinish_ >= options_.startAfter && !startTried_)
             tryStart();
         return;
@@ -258,6 +261,9 @@ void LineRaster::add(const Op& element) {
 void LineRaster::tryStart() {
     startTried_ = true;
     if (!options_.twoBands)
+        return;
+    if (rowsSinceFinish_ < static_cast<std::int64_t>(options_.minAverageRows) *
+                               static_cast<std::int64_t>(sinceFinish_))
         return;
     // Another painter may hold the worker (a context drawing into a picture in the middle of a
     // paint): then this run stays on one band.
@@ -351,6 +357,7 @@ void LineRaster::finish() {
     upper_->forget();
     lower_->forget();
     sinceFinish_ = 0;
+    rowsSinceFinish_ = 0;
     startTried_ = false;
 }
 

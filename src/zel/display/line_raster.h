@@ -70,6 +70,10 @@ public:
         bool twoBands = true;
         // A run goes to two bands from this many elements on; the first ones are drawn on one.
         std::size_t startAfter = 64;
+        // ... and only if those first ones reach over this many rows on average: short lines
+        // and markers (a mesh of neighbouring points) are drawn faster by one thread than set
+        // up twice, once on each band.
+        int minAverageRows = 32;
         // The first row of the lower band; none: chosen from the times of the last runs.
         std::optional<int> split;
         // At most this many elements wait for the worker; a longer run is finished there and
@@ -113,6 +117,7 @@ private:
     std::unique_ptr<Band> upper_; // the calling thread's: the whole clipping outside a banded run
     std::unique_ptr<Band> lower_; // the worker's
     std::size_t sinceFinish_ = 0;
+    std::int64_t rowsSinceFinish_ = 0; // the rows those elements reach over
     bool startTried_ = false;
 
     // A banded run: its elements in blocks of a fixed size (so the worker can read earlier blocks
