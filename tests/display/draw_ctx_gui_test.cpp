@@ -95,6 +95,13 @@ std::string kindOf(const DrawCtx* ctx) {
     return "other";
 }
 
+// The largest difference of one colour channel between two images at a pixel.
+int channelDifference(const wxImage& got, const wxImage& want, int x, int y) {
+    return std::max({std::abs(got.GetRed(x, y) - want.GetRed(x, y)),
+                     std::abs(got.GetGreen(x, y) - want.GetGreen(x, y)),
+                     std::abs(got.GetBlue(x, y) - want.GetBlue(x, y))});
+}
+
 } // namespace
 
 TEST_P(MakeDrawCtx, ChoosesTheContextByRenderStyleAndCopiesWhatItReads) {
@@ -473,9 +480,7 @@ TEST(NiceDrawCtx, DrawsAsOneCallPerElementDoesExceptWhereRunsOverlapInPart) {
     int worstOnBackground = 0;
     for (int y = 0; y < got.GetHeight(); ++y) {
         for (int x = 0; x < got.GetWidth(); ++x) {
-            const int d = std::max({std::abs(got.GetRed(x, y) - want.GetRed(x, y)),
-                                    std::abs(got.GetGreen(x, y) - want.GetGreen(x, y)),
-                                    std::abs(got.GetBlue(x, y) - want.GetBlue(x, y))});
+            const int d = channelDifference(got, want, x, y);
             if (d == 0)
                 continue;
             ++differing;
@@ -780,9 +785,7 @@ TEST(NiceDrawCtx, CopiesSmallMarkersCloseToDrawingEachOne) {
     int worstOnBackground = 0;
     for (int y = 0; y < got.GetHeight(); ++y) {
         for (int x = 0; x < got.GetWidth(); ++x) {
-            const int d = std::max({std::abs(got.GetRed(x, y) - want.GetRed(x, y)),
-                                    std::abs(got.GetGreen(x, y) - want.GetGreen(x, y)),
-                                    std::abs(got.GetBlue(x, y) - want.GetBlue(x, y))});
+            const int d = channelDifference(got, want, x, y);
             if (d > 8)
                 ++differingMuch;
             worst = std::max(worst, d);

@@ -343,13 +343,8 @@ std::unique_ptr<BandPainter> BandPainter::forContext(void* nativeContext, double
         return nullptr;
     if (cairo_image_surface_get_height(target) < 2 * MIN_BAND_ROWS)
         return nullptr;
-    double dx = 0.0;
-    double dy = 0.0;
-    cairo_surface_get_device_offset(target, &dx, &dy);
-    double sx = 1.0;
-    double sy = 1.0;
-    cairo_surface_get_device_scale(target, &sx, &sy);
-    if (dx != 0.0 || dy != 0.0 || sx != 1.0 || sy != 1.0)
+    const CairoDevice device = cairoDeviceOf(target);
+    if (device.offsetX != 0.0 || device.offsetY != 0.0 || !device.unscaled())
         return nullptr;
     return std::unique_ptr<BandPainter>(new BandPainter(cr, contentScale));
 }

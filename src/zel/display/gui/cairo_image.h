@@ -18,6 +18,30 @@ inline cairo_surface_t* cairoImageTarget(cairo_t* cr) {
     return target;
 }
 
+// How an image surface's device space lies over its pixels: cairo's device offset and scale.
+struct CairoDevice {
+    double offsetX = 0.0;
+    double offsetY = 0.0;
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+
+    bool unscaled() const { return scaleX == 1.0 && scaleY == 1.0; }
+};
+
+inline CairoDevice cairoDeviceOf(cairo_surface_t* surface) {
+    CairoDevice d;
+    cairo_surface_get_device_offset(surface, &d.offsetX, &d.offsetY);
+    cairo_surface_get_device_scale(surface, &d.scaleX, &d.scaleY);
+    return d;
+}
+
+// Whether the context's user space is its device space moved only (no scaling or rotation);
+// the matrix is given back either way.
+inline bool cairoMatrixOnlyMoves(cairo_t* cr, cairo_matrix_t& m) {
+    cairo_get_matrix(cr, &m);
+    return m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0;
+}
+
 // Whether the context's clipping is whole device pixels (or there is none): what is copied on
 // whole pixels is then cut as what is filled.
 inline bool cairoClipInWholePixels(cairo_t* cr) {

@@ -19,20 +19,17 @@ std::unique_ptr<ImageTarget> ImageTarget::forGraphicsContext(wxGraphicsContext* 
     cairo_surface_t* target = cairoImageTarget(cr);
     if (!target)
         return nullptr;
-    double scaleX = 1.0, scaleY = 1.0;
-    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
-    if (scaleX != 1.0 || scaleY != 1.0)
+    const CairoDevice device = cairoDeviceOf(target);
+    if (!device.unscaled())
         return nullptr;
 
     // Only a move by whole pixels keeps what is drawn here as the context would draw it.
     cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    double deviceX = 0.0, deviceY = 0.0;
-    cairo_surface_get_device_offset(target, &deviceX, &deviceY);
-    const double moveX = m.x0 + deviceX;
-    const double moveY = m.y0 + deviceY;
-    if (m.xx != 1.0 || m.yy != 1.0 || m.xy != 0.0 || m.yx != 0.0 || moveX != std::trunc(moveX) ||
-        moveY != std::trunc(moveY) || std::abs(moveX) > 1e6 || std::abs(moveY) > 1e6)
+    const bool onlyMoves = cairoMatrixOnlyMoves(cr, m);
+    const double moveX = m.x0 + device.offsetX;
+    const double moveY = m.y0 + device.offsetY;
+    if (!onlyMoves || moveX != std::trunc(moveX) || moveY != std::trunc(moveY) ||
+        std::abs(moveX) > 1e6 || std::abs(moveY) > 1e6)
         return nullptr;
 
     std::unique_ptr<ImageTarget> t(new ImageTarget);

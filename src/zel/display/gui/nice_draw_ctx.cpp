@@ -232,16 +232,10 @@ std::optional<MarkerSprites::Stamp> NiceDrawCtx::stampFor(float x, float y, floa
                        : nullptr;
         cairo_surface_t* target = cairoImageTarget(cr);
         if (target && gc_->GetContentScaleFactor() == 1.0 && cairoClipInWholePixels(cr)) {
-            double dx = 0.0;
-            double dy = 0.0;
-            cairo_surface_get_device_offset(target, &dx, &dy);
-            double sx = 1.0;
-            double sy = 1.0;
-            cairo_surface_get_device_scale(target, &sx, &sy);
+            const CairoDevice device = cairoDeviceOf(target);
             cairo_matrix_t m;
-            cairo_get_matrix(cr, &m);
-            if (sx == 1.0 && sy == 1.0 && dx == std::floor(dx) && dy == std::floor(dy) &&
-                m.xx == 1.0 && m.yy == 1.0 && m.xy == 0.0 && m.yx == 0.0)
+            if (device.unscaled() && device.offsetX == std::floor(device.offsetX) &&
+                device.offsetY == std::floor(device.offsetY) && cairoMatrixOnlyMoves(cr, m))
                 *stampOrigin_ = wxPoint2DDouble(m.x0, m.y0);
         }
 #endif
