@@ -238,3 +238,110 @@ TEST(LineRaster, DrawsShortClippingsOnOneBand) {
     EXPECT_EQ(got.at(0, 0), 0xff000000u);
     EXPECT_EQ(got.at(0, 100), 0xffffffffu);
 }
+
+namespace {
+
+// A region filled solid by lines of one colour, so that its tiles and blocks of tiles are known
+// full, then the case's elements: each pixel must end as when everything is drawn in turn.
+struct FullRegionCase {
+    std::string name;
+    std::vector<Element> after;
+};
+
+void PrintTo(const FullRegionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LineRasterOverFullRegion : public testing::TestWithParam<FullRegionCase> {};
+
+constexpr std::uint32_t GREY = 0xff757575u;
+constexpr std::uint32_t RED = 0xffc81414u;
+
+Element lineOf(int x1, int y1, int x2, int y2, int width, std::uint32_t pixel) {
+    Element e;
+    e.x1 = x1;
+    e.y1 = y1;
+    e.x2 = x2;
+    e.y2 = y2;
+    e.width = width;
+    e.pixel = pixel;
+    return e;
+}
+
+} // namespace
+
+TEST_P(LineRasterOverFullRegion, DrawsTheSamePixelsAsEachElementDrawnInTurn) {
+    const Stamps stamps;
+    // The clipping starts inside a tile, so the region's first tiles reach beyond it.
+    const PixelRect clip{3, 5, W - 2, H - 7};
+    for (const bool twoBands : {false, true}) {
+        Picture want;
+        Picture got;
+        LineRaster::Options options;
+        options.twoBands = twoBands;
+        options.split = 96;
+        options.startAfter = 0;
+        options.minAverageRows = 0;
+        LineRaster raster(got.image(clip), options);
+        auto draw = [&](const Element& e) {
+            drawPlainly(want, e, stamps, clip);
+            if (e.stamp) {
+                const auto& shape = stamps.shapes[static_cast<std::size_t>(e.width)];
+                raster.stamp(shape.data(), shape.size(), e.x1, e.y1, e.pixel, e.brush);
+            } else {
+                raster.line(e.x1, e.y1, e.x2, e.y2, e.width, e.pixel);
+            }
+        };
+        // Rows 0..160 of columns 20..128, from above the clipping's top: many whole tiles and
+        // blocks, filled by level lines and then crossed by slanted ones of the same colour.
+        for (int y = 0; y < 160; ++y)
+            draw(lineOf(20, y, 128, y, 1, GREY));
+        for (int x = 20; x < 128; x += 3)
+            draw(lineOf(x, 0, 147 - x, 159, 1, GREY));
+        for (const Element& e : GetParam().after)
+            draw(e);
+        raster.finish();
+        int differing = 0;
+        for (int y = -Picture::MARGIN; y < H + Picture::MARGIN; ++y)
+            for (int x = -Picture::MARGIN; x < W + Picture::MARGIN; ++x)
+                differing += want.at(x, y) != got.at(x, y);
+        EXPECT_EQ(differing, 0) << (twoBands ? "two bands" : "one band");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineRasterOverFullRegion,
+    testing::Values(
+        FullRegionCase{"another_colour_through_it",
+                       {lineOf(10, 2, 120, 150, 1, RED), lineOf(5, 80, 125, 90, 3, RED),
+                        lineOf(64, 0, 64, 159, 1, RED)}},
+        FullRegionCase{"same_colour_partly_outside",
+                       {lineOf(20, 20, 190, 250, 1, GREY), lineOf(100, 150, 200, 170, 1, GREY),
+                        lineOf(120, 10, 126, 300, 1, GREY)}},
+        FullRegionCase{"same_colour_level_just_beyond_its_sides",
+                       {lineOf(12, 40, 90, 44, 1, GREY), lineOf(70, 50, 133, 53, 1, GREY),
+                        lineOf(17, 100, 132, 101, 1, GREY), lineOf(40, 157, 120, 163, 1, GREY),
+                        lineOf(100, 33, 140, 63, 1, GREY), lineOf(90, 70, 131, 150, 1, GREY)}},
+        FullRegionCase{"same_colour_wide",
+                       {lineOf(30, 30, 180, 140, 4, GREY), lineOf(60, 100, 70, 290, 5, GREY),
+                        lineOf(0, 158, 200, 162, 2, GREY)}},
+        FullRegionCase{"same_colour_along_the_clippings_edges",
+                       {lineOf(3, 0, 3, H, 1, GREY), lineOf(0, 5, W, 5, 1, GREY),
+                        lineOf(W - 3, 0, W - 3, H, 2, GREY), lineOf(0, H - 8, W, H - 8, 1, GREY),
+                        lineOf(-50, -40, 150, 400, 1, GREY)}},
+        FullRegionCase{"a_stamp_then_the_same_colour",
+                       {[] {
+                            Element e;
+                            e.stamp = true;
+                            e.x1 = 40;
+                            e.y1 = 40;
+                            e.width = 0;
+                            e.pixel = RED;
+                            e.brush = 0xff1414c8u;
+                            return e;
+                        }(),
+                        lineOf(20, 20, 100, 100, 1, GREY), lineOf(43, 0, 43, 150, 1, GREY)}},
+        FullRegionCase{"another_colour_then_the_same_again",
+                       {lineOf(0, 64, 127, 64, 1, RED), lineOf(0, 60, 127, 70, 1, GREY),
+                        lineOf(10, 0, 110, 159, 1, GREY)}}),
+    [](const auto& info) { return info.param.name; });

@@ -21,6 +21,7 @@ void checkAgainstFlags(const PixelRect& area) {
     auto in = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
     PixelRect lastMark;
     int answeredAll = 0;
+    int answeredFull[2] = {0, 0};
     for (int i = 0; i < 20000; ++i) {
         int y0 = in(area.top, area.bottom - 1), y1 = in(y0 + 1, std::min(y0 + 9, area.bottom));
         int x0 = in(area.left, area.right - 1), x1 = in(x0 + 1, std::min(x0 + 140, area.right));
@@ -66,9 +67,30 @@ void checkAgainstFlags(const PixelRect& area) {
             answeredAll += all;
             ASSERT_EQ(mask.all(y0, y1, x0, x1), all)
                 << "rows " << y0 << ".." << y1 << ", columns " << x0 << ".." << x1;
+            // Every pixel of the tiles and of the blocks of tiles around the box: those outside
+            // the area are never set.
+            for (const int size : {PaintedMask::TILE, PaintedMask::BLOCK}) {
+                bool full = true;
+                for (int y = y0 & -size; y < ((y1 - 1) & -size) + size; ++y)
+                    for (int x = x0 & -size; x < ((x1 - 1) & -size) + size; ++x)
+                        full = full && y >= area.top && y < area.bottom && x >= area.left &&
+                               x < area.right &&
+                               set[static_cast<std::size_t>((y - area.top) * w + x - area.left)];
+                answeredFull[size == PaintedMask::TILE ? 0 : 1] += full;
+                ASSERT_EQ(size == PaintedMask::TILE ? mask.tilesFull(y0, y1, x0, x1)
+                                                    : mask.blocksFull(y0, y1, x0, x1),
+                          full)
+                    << "size " << size << ", rows " << y0 << ".." << y1 << ", columns " << x0
+                    << ".." << x1;
+            }
         }
     }
     EXPECT_GT(answeredAll, 1000);
+    EXPECT_GT(answeredFull[0], 100);
+    // The short area has no whole block inside.
+    if (area.bottom - area.top > 100) {
+        EXPECT_GT(answeredFull[1], 10);
+    }
 }
 
 } // namespace

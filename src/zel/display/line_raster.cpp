@@ -169,7 +169,14 @@ void LineRaster::Band::line(const Op& op) {
         },
         [&](int yFrom, int yTo, int x0, int x1) {
             ++maskAsked_;
-            const bool found = painted_.all(yFrom, yTo, x0, x1);
+            const bool found =
+                painted_.tilesFull(yFrom, yTo, x0, x1) || painted_.all(yFrom, yTo, x0, x1);
+            maskFound_ += found ? 1 : 0;
+            return found;
+        },
+        [&](int yFrom, int yTo, int x0, int x1) {
+            const bool found = painted_.blocksFull(yFrom, yTo, x0, x1);
+            maskAsked_ += found ? 1 : 0;
             maskFound_ += found ? 1 : 0;
             return found;
         });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace zel {
 
@@ -84,8 +85,6 @@ private:
 // that a block's pixels need no drawing, and in large blocks of several blocks before that.
 inline constexpr int LINE_BLOCK_ROWS = 8;
 inline constexpr int LINE_BLOCK_ROWS_PER_LARGE = 4;
-// A band of rows between the same two sides is asked about as a whole up to this tall.
-inline constexpr int LINE_BAND_ASKED_ROWS = 4 * LINE_BLOCK_ROWS * LINE_BLOCK_ROWS_PER_LARGE;
 
 // The pixels a line of the given width between two pixel positions covers when it is drawn
 // without anti-aliasing, as the toolkit draws it: the rectangle around the segment with square
@@ -97,15 +96,18 @@ inline constexpr int LINE_BAND_ASKED_ROWS = 4 * LINE_BLOCK_ROWS * LINE_BLOCK_ROW
 //
 // covered(yFrom, yTo, x0, x1) may answer true when drawing into that rectangle of pixels (inside
 // the clip, not empty) would change nothing; the line's runs in those rows are then left out.
-// Where many lines cross the same pixels, most of each line is found drawn already.
+// Where many lines cross the same pixels, most of each line is found drawn already. It is asked
+// about blocks of rows, with the box of the line's pixels there; coveredRoughly likewise, before
+// that, about large blocks, with a box a little wider than the line's pixels (a cheap question
+// that mostly answers where lines pile up).
 //
 // Long lines are the common case in large models, so the work per row is kept small: the rows are
 // split once into bands that cross the same sides of the rectangle; a row then looks only at the
 // two sides that bound it, with the same arithmetic as if it crossed every side, and where both
 // sides are near upright, their pixels are found only in the rows where they change.
-template <class RunFn, class CoveredFn>
+template <class RunFn, class CoveredFn, class RoughFn>
 void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& clip,
-                    RunFn&& run, CoveredFn&& covered) {
+                    RunFn&& run, CoveredFn&& covered, RoughFn&& coveredRoughly) {
     using line_spans_detail::ceilInt;
     using line_spans_detail::Side;
     using line_spans_detail::SideWalk;
@@ -201,40 +203,82 @@ void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& 
             if (sides[k].first <= from && to <= sides[k].end)
                 active[activeCount++] = &sides[k];
         if (activeCount == 2) {
-            // Along each side the pixel only moves one way, so the pixels of a block of rows lie
-            // between the sides' pixels in its first and last rows.
             const Side& p = *active[0];
             const Side& q = *active[1];
-            // Whether the rows of a block can be left out: nothing of them inside the clip, or
-            // their pixels drawn already.
-            auto leftOut = [&](int block, int blockEnd) {
-                const int last = blockEnd - 1;
-                const int p0 = p.pixel(block), p1 = p.pixel(last);
-                const int q0 = q.pixel(block), q1 = q.pixel(last);
-                const int x0 = std::max(clip.left, std::min(std::min(p0, p1), std::min(q0, q1)));
-                const int xEnd =
-                    std::min(clip.right, std::max(std::max(p0, p1), std::max(q0, q1)));
-                return x0 >= xEnd || covered(block, blockEnd, x0, xEnd);
+            // Where the caller may know the pixels drawn: large blocks, then blocks. Along each
+            // side the pixel only moves one way, so a block's pixels lie between the sides'
+            // pixels in its first and last rows. Those come from the sides' positions in fixed
+            // point, found once per large block and then a step per row: they drift from the
+            // exact ones by far less than 1/4096 of a pixel, so a position that is not that near
+            // a pixel's edge gives its pixel, and only the others are worked out exactly. A large
+            // block is first asked about roughly: from a pixel left of the least position to two
+            // right of the most, which holds every pixel the exact positions could give.
+            constexpr int FRACTION = 24;
+            constexpr std::int64_t ONE = std::int64_t{1} << FRACTION;
+            constexpr std::int64_t NEAR = ONE >> 12;
+            // Near-level sides cross a row or two: their steps would not fit.
+            const bool stepped = std::abs(p.step) < 65536.0 && std::abs(q.step) < 65536.0;
+            const std::int64_t pStep = stepped ? static_cast<std::int64_t>(p.step * ONE) : 0;
+            const std::int64_t qStep = stepped ? static_cast<std::int64_t>(q.step * ONE) : 0;
+            auto position = [&](const Side& side, int y) {
+                return static_cast<std::int64_t>((side.at(y + 0.5) - 0.5) * static_cast<double>(ONE));
             };
-            // The whole band first (unless it is tall: the box around a long stretch of a line
-            // seldom has all its pixels set), then large blocks, and the small ones within a
-            // large one that is not left out.
-            if (to - from > LINE_BLOCK_ROWS && to - from <= LINE_BAND_ASKED_ROWS &&
-                leftOut(from, to)) {
-                from = to;
-                continue;
-            }
+            // The pixel of a side in row y at the given position, which is the side's there.
+            auto pixelAt = [&](const Side& side, std::int64_t at, int y) -> std::int64_t {
+                const std::int64_t fraction = at & (ONE - 1);
+                if (fraction > NEAR && fraction < ONE - NEAR)
+                    return (at >> FRACTION) + 1;
+                return side.pixel(y);
+            };
             constexpr int LARGE = LINE_BLOCK_ROWS * LINE_BLOCK_ROWS_PER_LARGE;
             for (int large = from; large < to;) {
                 const int largeEnd = std::min(to, (large & -LARGE) + LARGE);
-                if (!leftOut(large, largeEnd)) {
-                    for (int block = large; block < largeEnd;) {
-                        const int blockEnd =
-                            std::min(largeEnd, (block & -LINE_BLOCK_ROWS) + LINE_BLOCK_ROWS);
-                        if (!leftOut(block, blockEnd))
-                            between(p, q, block, blockEnd);
-                        block = blockEnd;
+                std::int64_t pAt = 0, qAt = 0;
+                if (stepped) {
+                    pAt = position(p, large);
+                    qAt = position(q, large);
+                    if (largeEnd - large > LINE_BLOCK_ROWS) {
+                        const std::int64_t pEnd = pAt + (largeEnd - large) * pStep;
+                        const std::int64_t qEnd = qAt + (largeEnd - large) * qStep;
+                        const std::int64_t least =
+                            std::min(std::min(pAt, pEnd), std::min(qAt, qEnd)) >> FRACTION;
+                        const std::int64_t most =
+                            (std::max(std::max(pAt, pEnd), std::max(qAt, qEnd)) >> FRACTION) + 2;
+                        const int x0 = static_cast<int>(std::max<std::int64_t>(clip.left, least));
+                        const int xEnd = static_cast<int>(std::min<std::int64_t>(clip.right, most));
+                        if (x0 >= xEnd || coveredRoughly(large, largeEnd, x0, xEnd)) {
+                            large = largeEnd;
+                            continue;
+                        }
                     }
+                }
+                for (int block = large; block < largeEnd;) {
+                    const int blockEnd =
+                        std::min(largeEnd, (block & -LINE_BLOCK_ROWS) + LINE_BLOCK_ROWS);
+                    const int last = blockEnd - 1;
+                    std::int64_t p0, p1, q0, q1;
+                    if (stepped) {
+                        const std::int64_t pLast = pAt + (last - block) * pStep;
+                        const std::int64_t qLast = qAt + (last - block) * qStep;
+                        p0 = pixelAt(p, pAt, block);
+                        p1 = pixelAt(p, pLast, last);
+                        q0 = pixelAt(q, qAt, block);
+                        q1 = pixelAt(q, qLast, last);
+                        pAt = pLast + pStep;
+                        qAt = qLast + qStep;
+                    } else {
+                        p0 = p.pixel(block);
+                        p1 = p.pixel(last);
+                        q0 = q.pixel(block);
+                        q1 = q.pixel(last);
+                    }
+                    const int x0 = static_cast<int>(std::max<std::int64_t>(
+                        clip.left, std::min(std::min(p0, p1), std::min(q0, q1))));
+                    const int xEnd = static_cast<int>(std::min<std::int64_t>(
+                        clip.right, std::max(std::max(p0, p1), std::max(q0, q1))));
+                    if (x0 < xEnd && !covered(block, blockEnd, x0, xEnd))
+                        between(p, q, block, blockEnd);
+                    block = blockEnd;
                 }
                 large = largeEnd;
             }
@@ -257,7 +301,8 @@ void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& 
 template <class RunFn>
 void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& clip,
                     RunFn&& run) {
-    forEachLineRun(x1, y1, x2, y2, width, clip, run, [](int, int, int, int) { return false; });
+    auto no = [](int, int, int, int) { return false; };
+    forEachLineRun(x1, y1, x2, y2, width, clip, run, no, no);
 }
 
 // The same pixels row by row: span(y, x0, x1) for each row, top to bottom.

@@ -8,18 +8,20 @@
 namespace zel {
 
 // Which pixels of an area the lines drawn since the last forget() have set to one pixel value:
-// one bit per pixel, so a question about a block of rows reads a few words that stay in the cache
-// instead of the image's own rows, and one bit more for each tile of 8 x 8 pixels (aligned to
-// multiples of 8) whose pixels all are set, so a question about whole tile rows reads fewer still.
-// Where the lines of a large model pile up, most of each line finds its pixels set already and
-// need not be drawn.
+// one bit per pixel, kept tile by tile in a word of 64 bits for each tile of 8 x 8 pixels, so a
+// question about a block of a line's rows reads a word or two that stay in the cache instead of
+// the image's own rows. Above the pixels, which tiles are full (all their pixels set), a bit per
+// tile, and which blocks of 4 x 4 tiles are, a bit per block: where the lines of a large model
+// pile up, most of the area is full, and a line's rows there are known drawn by a word or two.
+// Tiles and blocks are aligned to multiples of their size.
 //
 // Only a set bit means something: a pixel whose bit is clear may hold the value all the same.
-// forget() is cheap (rows are cleared when they are next marked), so the owner calls it whenever
-// something else draws into the area or the value changes.
+// forget() is cheap (rows of tiles are cleared when they are next marked), so the owner calls it
+// whenever something else draws into the area or the value changes.
 class PaintedMask {
 public:
     static constexpr int TILE = 8;
+    static constexpr int BLOCK = 32;
 
     // The area the bits stand for; everything is forgotten.
     void reset(const PixelRect& area);
@@ -34,56 +36,86 @@ public:
     // Whether every pixel x0 <= x < x1 of the rows yFrom <= y < yTo (inside the area, not empty)
     // was set to the value.
     bool all(int yFrom, int yTo, int x0, int x1) const;
+    // Whether every tile that holds a pixel of those rows and columns is full: a cheap question
+    // that mostly answers for a box around a line's pixels where lines pile up.
+    bool tilesFull(int yFrom, int yTo, int x0, int x1) const {
+        const int from = (x0 - originX_) >> TILE_SHIFT;
+        const int to = (x1 - 1 - originX_) >> TILE_SHIFT;
+        for (int row = (yFrom - originY_) >> TILE_SHIFT; row <= (yTo - 1 - originY_) >> TILE_SHIFT;
+             ++row)
+            if (!known(row) || !bitsSet(fullRow(row), from, to))
+                return false;
+        return true;
+    }
+    // The same of the blocks of tiles: whether every block that holds a pixel of those rows and
+    // columns is full.
+    bool blocksFull(int yFrom, int yTo, int x0, int x1) const {
+        const int from = (x0 - originX_) >> BLOCK_SHIFT;
+        const int to = (x1 - 1 - originX_) >> BLOCK_SHIFT;
+        for (int row = (yFrom - originY_) >> BLOCK_SHIFT;
+             row <= (yTo - 1 - originY_) >> BLOCK_SHIFT; ++row)
+            if (!blockKnown(row) || !bitsSet(blockRow(row), from, to))
+                return false;
+        return true;
+    }
     // Those pixels were set to the value.
     void mark(int yFrom, int yTo, int x0, int x1);
 
 private:
     using Word = std::uint64_t;
-    static constexpr int WORD_BITS = 64;
+    static constexpr int TILE_SHIFT = 3;
+    static constexpr int BLOCK_SHIFT = 5;
 
-    // Rows and columns count from the aligned corner at or above and left of the area's.
-    const Word* rowBits(int row) const {
-        return bits_.data() + static_cast<std::size_t>(row) * wordsPerRow_;
+    // Rows and columns of tiles and blocks count from the aligned corner at or above and left of
+    // the area's. Bit 8 * r + c of a tile's word stands for its row r and column c.
+    const Word* tileRow(int row) const {
+        return tiles_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_);
     }
-    Word* rowBits(int row) { return bits_.data() + static_cast<std::size_t>(row) * wordsPerRow_; }
-    const Word* tileRowBits(int tileRow) const {
-        return tileBits_.data() + static_cast<std::size_t>(tileRow) * tileWordsPerRow_;
+    Word* tileRow(int row) {
+        return tiles_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_);
     }
-    Word* tileRowBits(int tileRow) {
-        return tileBits_.data() + static_cast<std::size_t>(tileRow) * tileWordsPerRow_;
+    // Which tiles of a row of tiles are full: bit c of its words for column c.
+    const Word* fullRow(int row) const {
+        return full_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(fullWords_);
     }
-    bool rowKnown(int row) const { return rowGeneration_[row] == generation_; }
-    bool tileRowKnown(int tileRow) const { return tileRowGeneration_[tileRow] == generation_; }
-    // The same tile bits column by column: bit r of a column's words for tile row r.
-    const Word* tileColumnBits(int column) const {
-        return columnBits_.data() + static_cast<std::size_t>(column) * columnWords_;
+    Word* fullRow(int row) {
+        return full_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(fullWords_);
     }
-    Word* tileColumnBits(int column) {
-        return columnBits_.data() + static_cast<std::size_t>(column) * columnWords_;
+    // The same for a row of blocks.
+    const Word* blockRow(int row) const {
+        return blocks_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(blockWords_);
     }
-    bool tileColumnKnown(int column) const { return columnGeneration_[column] == generation_; }
-    bool pixelsSet(int rowFrom, int rowTo, int from, int to) const;
-    bool tilesSet(int tileRowFrom, int tileRowTo, int from, int to) const;
-    // The same asked column by column: cheaper where there are fewer columns than rows.
-    bool tileColumnsSet(int tileRowFrom, int tileRowTo, int from, int to) const;
-    // Pixels from..to-1 within one tile column, of the tile rows: tile by tile, the pixels where
-    // the tile is not full.
-    bool sliverSet(int tileRowFrom, int tileRowTo, int from, int to) const;
-    // Sets the bits of the tiles of one tile row, columns from..to, whose pixels all are set.
-    void updateTiles(int tileRow, int from, int to);
+    Word* blockRow(int row) {
+        return blocks_.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(blockWords_);
+    }
+    // A row's bits count only while its generation is the current one.
+    bool known(int row) const { return tileGeneration_[static_cast<std::size_t>(row)] == generation_; }
+    bool blockKnown(int row) const {
+        return blockGeneration_[static_cast<std::size_t>(row)] == generation_;
+    }
+    // Whether the bits first..last (first <= last) of a row of words all are set.
+    static bool bitsSet(const Word* words, int first, int last) {
+        if (first >> 6 == last >> 6) {
+            const Word want = (~Word{0} >> (63 - (last & 63))) & (~Word{0} << (first & 63));
+            return (words[first >> 6] & want) == want;
+        }
+        return wordsSet(words, first, last);
+    }
+    static bool wordsSet(const Word* words, int first, int last);
+    // The tile of this row and column of tiles has become full: so may its block.
+    void tileFull(int row, int column);
 
     int originX_ = 0;
     int originY_ = 0;
-    int wordsPerRow_ = 0;
-    int tileWordsPerRow_ = 0;
-    std::vector<Word> bits_;
-    std::vector<Word> tileBits_;
-    int columnWords_ = 0;
-    std::vector<Word> columnBits_;
-    std::vector<std::uint32_t> columnGeneration_;
-    // A row's bits count only while its generation is the current one.
-    std::vector<std::uint32_t> rowGeneration_;
-    std::vector<std::uint32_t> tileRowGeneration_;
+    int rows_ = 0;    // of tiles
+    int columns_ = 0; // of tiles
+    std::vector<Word> tiles_;
+    int fullWords_ = 0;
+    std::vector<Word> full_;
+    std::vector<std::uint32_t> tileGeneration_;
+    int blockWords_ = 0;
+    std::vector<Word> blocks_;
+    std::vector<std::uint32_t> blockGeneration_;
     std::uint32_t generation_ = 1;
     std::uint32_t value_ = 0;
 };
