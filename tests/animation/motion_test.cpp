@@ -145,6 +145,18 @@ TEST(Motion, DirectionsAtOnePointAddAsVectorsAndFrequenciesSuperpose) {
     expectNear(sum[0], {1.0f, 0.5f, 0});
 }
 
+TEST(Motion, AmplitudesTooSmallForSinglePrecisionStillMove) {
+    // The scale makes the largest swing a tenth of the radius, however small the amplitudes.
+    const EditorMesh mesh = model({freq(1, "S", hz(10), {{1, phasor(disp(1e-50), 90)}, {3, phasor(disp(5e-51), 90)}})});
+    AnimationParams params;
+    params.amplitudeType = AmplitudeType::DISPLACEMENT;
+    const TileList tiles{tile("S", {1})};
+    const double s = vibrationScaleFactor(mesh, tiles, params);
+    const std::vector<glm::vec3> at = deformedPositions(mesh, tiles[0], params, s);
+    expectNear(at[0], {0.5f, 0, 0});
+    expectNear(at[1], {10, 0, 0.25f});
+}
+
 TEST(Motion, NothingSelectedOrScaleZeroMovesNothing) {
     const EditorMesh mesh = model({freq(1, "S", hz(10), {{1, phasor(vel(1), 90)}})});
     AnimationParams params;

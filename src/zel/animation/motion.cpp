@@ -61,28 +61,36 @@ std::optional<double> displayedPhase(const Phasor& phasor, AmplitudeType t) {
 
 namespace {
 
-float modelRadius(const VertexList& vertices) {
+glm::vec3 ownPosition(const Vertex& v) {
+    return {static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()), static_cast<float>(v.z.toBase())};
+}
+
+float radiusOf(const std::vector<glm::vec3>& points) {
     float radius = 0.0f;
-    if (vertices.empty())
+    if (points.empty())
         return radius;
     glm::vec3 sum(0.0f);
-    for (const Vertex& v : vertices)
-        sum += glm::vec3(static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()),
-                         static_cast<float>(v.z.toBase()));
-    const glm::vec3 centre = sum / static_cast<float>(vertices.size());
-    for (const Vertex& v : vertices) {
-        const glm::vec3 d = glm::vec3(static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()),
-                                      static_cast<float>(v.z.toBase())) -
-                            centre;
+    for (const glm::vec3& p : points)
+        sum += p;
+    const glm::vec3 centre = sum / static_cast<float>(points.size());
+    for (const glm::vec3& p : points) {
+        const glm::vec3 d = p - centre;
         radius = std::max(radius, std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
     }
     return radius;
 }
 
-double scaleFactor(const EditorMesh& model, double maxA, const AnimationParams& params) {
+std::vector<glm::vec3> restPositions(const VertexList& vertices) {
+    std::vector<glm::vec3> points;
+    points.reserve(vertices.size());
+    for (const Vertex& v : vertices)
+        points.push_back(ownPosition(v));
+    return points;
+}
+
+double scaleFactor(float radius, double maxA, const AnimationParams& params) {
     if (maxA == 0.0 || !std::isfinite(maxA))
         return 0.0;
-    const float radius = modelRadius(model.vertices());
     const double cube = params.vibrationScale * params.vibrationScale * params.vibrationScale;
     return cube * (static_cast<double>(radius * 0.1f) / maxA);
 }
@@ -103,7 +111,9 @@ double vibrationScaleFactor(const EditorMesh& model, const TileList& tiles,
             if (const auto a = displayedAmplitude(phasor, f.freq, params.amplitudeType))
                 maxA = std::max(maxA, std::abs(*a));
     }
-    return scaleFactor(model, maxA, params);
+    if (maxA == 0.0 || !std::isfinite(maxA))
+        return 0.0;
+    return scaleFactor(radiusOf(restPositions(model.vertices())), maxA, params);
 }
 
 double vibrationScaleFactor(const EditorMesh& model, const std::vector<MotionPlan>& plans,
@@ -111,11 +121,19 @@ double vibrationScaleFactor(const EditorMesh& model, const std::vector<MotionPla
     double maxA = 0.0;
     for (const MotionPlan& plan : plans)
         maxA = std::max(maxA, plan.maxAmplitude);
-    return scaleFactor(model, maxA, params);
+    if (maxA == 0.0 || !std::isfinite(maxA))
+        return 0.0;
+    // The plans were made for this model, so each knows its radius.
+    const bool planned = plans.front().rest.size() == model.vertices().size();
+    return scaleFactor(planned ? plans.front().modelRadius : radiusOf(restPositions(model.vertices())), maxA,
+                       params);
 }
 
 MotionPlan planMotion(const EditorMesh& model, const Tile& tile, AmplitudeType t) {
     MotionPlan plan;
+    const VertexList& vertices = model.vertices();
+    plan.rest = restPositions(vertices);
+    plan.modelRadius = radiusOf(plan.rest);
     const std::vector<const AnimFreq*> freqs = selectedFrequencies(model, tile);
     if (freqs.empty())
         return plan;
@@ -128,6 +146,23 @@ MotionPlan planMotion(const EditorMesh& model, const Tile& tile, AmplitudeType t
     std::sort(byNumber.begin(), byNumber.end(),
               [&dirs](std::uint32_t a, std::uint32_t b) { return dirs[a].id < dirs[b].id; });
 
+    // Each direction's point, found by name once, and its unit vector.
+    constexpr std::uint32_t NO_POINT = 0xffffffffu;
+    const VertexNameIndex index(vertices);
+    std::vector<std::uint32_t> dirPoint(dirs.size());
+    std::vector<glm::vec3> dirUnit(dirs.size());
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+        const std::optional<std::size_t> at = index.find(dirs[i].vert_id);
+        dirPoint[i] = at ? static_cast<std::uint32_t>(*at) : NO_POINT;
+        dirUnit[i] = dirVector(dirs[i]);
+    }
+
+    struct Parts {
+        double sinPart;
+        double cosPart;
+        std::uint32_t dir;
+    };
+    std::vector<Parts> parts; // the swings' amplitudes, in full precision
     for (const AnimFreq* f : freqs) {
         const std::optional<double> hz = usableHertz(*f);
         if (!hz)
@@ -148,7 +183,10 @@ MotionPlan planMotion(const EditorMesh& model, const Tile& tile, AmplitudeType t
             if (!a)
                 continue;
             plan.maxAmplitude = std::max(plan.maxAmplitude, std::abs(*a));
-            plan.swings.push_back({*next, *a * std::cos(*phase), *a * std::sin(*phase)});
+            if (dirPoint[*next] == NO_POINT)
+                continue;
+            plan.swings.push_back({dirPoint[*next], glm::vec3(0.0f), glm::vec3(0.0f)});
+            parts.push_back({*a * std::cos(*phase), *a * std::sin(*phase), *next});
         }
         wave.last = plan.swings.size();
         if (wave.last > wave.first)
@@ -156,15 +194,14 @@ MotionPlan planMotion(const EditorMesh& model, const Tile& tile, AmplitudeType t
     }
     if (!std::isfinite(plan.maxAmplitude))
         plan.maxAmplitude = 0.0;
-
-    const VertexList& vertices = model.vertices();
-    const VertexNameIndex index(vertices);
-    plan.dirPoint.resize(dirs.size());
-    plan.dirUnit.resize(dirs.size());
-    for (std::size_t i = 0; i < dirs.size(); ++i) {
-        const std::optional<std::size_t> at = index.find(dirs[i].vert_id);
-        plan.dirPoint[i] = at ? static_cast<std::uint32_t>(*at) : static_cast<std::uint32_t>(vertices.size());
-        plan.dirUnit[i] = dirVector(dirs[i]);
+    // In single precision as parts of the largest amplitude, which a frame's factor multiplies
+    // back: amplitudes of any size keep their digits.
+    if (plan.maxAmplitude > 0.0) {
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const glm::vec3 unit = dirUnit[parts[i].dir];
+            plan.swings[i].sinPart = static_cast<float>(parts[i].sinPart / plan.maxAmplitude) * unit;
+            plan.swings[i].cosPart = static_cast<float>(parts[i].cosPart / plan.maxAmplitude) * unit;
+        }
     }
     return plan;
 }
@@ -176,32 +213,38 @@ std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const Tile& ti
 
 std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const MotionPlan& plan,
                                          const AnimationParams& params, double scale) {
-    const VertexList& vertices = model.vertices();
     std::vector<glm::vec3> positions;
-    positions.reserve(vertices.size());
-    for (const Vertex& v : vertices)
-        positions.emplace_back(static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()),
-                               static_cast<float>(v.z.toBase()));
-    if (scale == 0.0 || plan.waves.empty() || (!params.showStartPosition && params.time == 0.0))
-        return positions;
+    deformedPositions(model, plan, params, scale, positions);
+    return positions;
+}
 
-    // The swing of each direction, summed over the frequencies in model order:
-    // A sin(w t + phi) = A cos(phi) sin(w t) + A sin(phi) cos(w t).
-    std::vector<glm::vec3> swing(plan.dirUnit.size(), glm::vec3(0.0f));
+void deformedPositions(const EditorMesh& model, const MotionPlan& plan, const AnimationParams& params,
+                       double scale, std::vector<glm::vec3>& positions) {
+    const VertexList& vertices = model.vertices();
+    if (plan.rest.size() == vertices.size()) {
+        positions.assign(plan.rest.begin(), plan.rest.end());
+    } else {
+        positions.clear();
+        positions.reserve(vertices.size());
+        for (const Vertex& v : vertices)
+            positions.push_back(ownPosition(v));
+        return; // a plan of another model moves nothing here
+    }
+    if (scale == 0.0 || plan.waves.empty() || (!params.showStartPosition && params.time == 0.0))
+        return;
+
+    // Each frequency's swing, A sin(w t + phi) = A cos(phi) sin(w t) + A sin(phi) cos(w t), along
+    // its direction, added to the direction's point.
+    glm::vec3* at = positions.data();
     for (const MotionPlan::Wave& wave : plan.waves) {
         const double angle = wave.omega * params.time;
-        const double s = std::sin(angle) * scale;
-        const double c = std::cos(angle) * scale;
+        const float s = static_cast<float>(std::sin(angle) * scale * plan.maxAmplitude);
+        const float c = static_cast<float>(std::cos(angle) * scale * plan.maxAmplitude);
         for (std::size_t i = wave.first; i < wave.last; ++i) {
             const MotionPlan::Swing& w = plan.swings[i];
-            const double q = w.sinPart * s + w.cosPart * c;
-            swing[w.dir] += static_cast<float>(q) * plan.dirUnit[w.dir];
+            at[w.point] += w.sinPart * s + w.cosPart * c;
         }
     }
-    for (std::size_t i = 0; i < swing.size(); ++i)
-        if (plan.dirPoint[i] < positions.size())
-            positions[plan.dirPoint[i]] += swing[i];
-    return positions;
 }
 
 double timeRate(const EditorMesh& model, const TileList& tiles, const AnimationParams& params,

@@ -69,9 +69,11 @@ std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const Tile& ti
 // shown.
 struct MotionPlan {
     struct Swing {
-        std::uint32_t dir;   // index into the model's directions
-        double sinPart;      // A · cos φ: multiplies sin(ω t)
-        double cosPart;      // A · sin φ: multiplies cos(ω t)
+        std::uint32_t point; // index into the model's points
+        // A · cos φ and A · sin φ along the direction, as parts of maxAmplitude: they multiply
+        // sin(ω t) and cos(ω t).
+        glm::vec3 sinPart;
+        glm::vec3 cosPart;
     };
     struct Wave {
         double omega; // 2π f, radians per second
@@ -80,9 +82,9 @@ struct MotionPlan {
     };
     std::vector<Wave> waves;   // the tile's usable frequencies, in model order
     std::vector<Swing> swings; // per frequency, in ascending direction number
-    std::vector<std::uint32_t> dirPoint; // index of each direction's point (or past the end)
-    std::vector<glm::vec3> dirUnit;
-    double maxAmplitude = 0.0; // the largest |A| of the swings
+    std::vector<glm::vec3> rest; // each point's own coordinates, in model order
+    double maxAmplitude = 0.0; // the largest |A| of the phasors shown
+    float modelRadius = 0.0f;  // the farthest point from the points' centre
 };
 
 MotionPlan planMotion(const EditorMesh& model, const Tile& tile, AmplitudeType t);
@@ -90,6 +92,9 @@ MotionPlan planMotion(const EditorMesh& model, const Tile& tile, AmplitudeType t
 // deformedPositions through a plan made for this model and tile and the params' quantity.
 std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const MotionPlan& plan,
                                          const AnimationParams& params, double scale);
+// The same into positions, whose memory is used again from frame to frame.
+void deformedPositions(const EditorMesh& model, const MotionPlan& plan, const AnimationParams& params,
+                       double scale, std::vector<glm::vec3>& positions);
 
 // vibrationScaleFactor from the plans of every tile.
 double vibrationScaleFactor(const EditorMesh& model, const std::vector<MotionPlan>& plans,

@@ -22,14 +22,15 @@ void TilePainter::paint(DrawCtx& ctx, const EditorMesh& model, const TileGrid& g
     // Tiles that show the same frequencies of the same set (a tile just split off, say) share
     // their positions.
     const TileList& tiles = grid.tiles;
-    std::vector<std::vector<glm::vec3>> positions(tiles.size());
+    std::vector<std::vector<glm::vec3>>& positions = positions_;
+    positions.resize(tiles.size());
     std::vector<std::size_t> positionsOf(tiles.size());
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         positionsOf[i] = static_cast<std::size_t>(
             std::find(tiles.begin(), tiles.begin() + static_cast<std::ptrdiff_t>(i), tiles[i]) -
             tiles.begin());
         if (positionsOf[i] == i)
-            positions[i] = deformedPositions(model, plans[i], params, scale);
+            deformedPositions(model, plans[i], params, scale, positions[i]);
     }
     for (unsigned x = 0; x < grid.tilesX; ++x) {
         for (unsigned y = 0; y < grid.tilesY; ++y) {

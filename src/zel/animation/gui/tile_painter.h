@@ -41,6 +41,8 @@ private:
         bool valid = false;
     };
     PlanCache plans_;
+    // Each tile's positions of the last paint, their memory used again by the next.
+    std::vector<std::vector<glm::vec3>> positions_;
     // Where the lines' ends and the directions' points are in the point list of the model drawn,
     // found by name once per model rather than once per tile and frame.
     MeshTopology topology_;
