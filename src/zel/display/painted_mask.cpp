@@ -11,7 +11,6 @@ using Word = std::uint64_t;
 constexpr int TILE_SHIFT = 3; // a tile is 8 pixels wide and tall
 static_assert(PaintedMask::TILE == 1 << TILE_SHIFT);
 constexpr int TILES_PER_BLOCK = PaintedMask::BLOCK / PaintedMask::TILE;
-constexpr Word EVERY_ROW = 0x0101010101010101u;
 
 // Multiples of the block size at or below v.
 int alignedDown(int v) {
@@ -25,7 +24,7 @@ Word rowsBits(int first, int last) {
 
 // The bits of a tile's columns first..last (0 <= first <= last < 8), in every row.
 Word columnsBits(int first, int last) {
-    return ((0xffu >> (7 - last)) & (0xffu << first) & 0xffu) * EVERY_ROW;
+    return ((0xffu >> (7 - last)) & (0xffu << first) & 0xffu) * 0x0101010101010101u;
 }
 
 // Calls each(column, bits) for the tiles of one row of tiles that hold pixels of the columns
@@ -87,7 +86,7 @@ bool PaintedMask::wordsSet(const Word* words, int first, int last) {
     return missing == 0;
 }
 
-bool PaintedMask::all(int yFrom, int yTo, int x0, int x1) const {
+bool PaintedMask::allRows(int yFrom, int yTo, int x0, int x1) const {
     const int rowFrom = yFrom - originY_;
     const int rowTo = yTo - originY_;
     const int from = x0 - originX_;

@@ -35,7 +35,29 @@ public:
     }
     // Whether every pixel x0 <= x < x1 of the rows yFrom <= y < yTo (inside the area, not empty)
     // was set to the value.
-    bool all(int yFrom, int yTo, int x0, int x1) const;
+    bool all(int yFrom, int yTo, int x0, int x1) const {
+        const int rowFrom = yFrom - originY_;
+        const int rowTo = yTo - 1 - originY_;
+        const int row = rowFrom >> TILE_SHIFT;
+        // Mostly the rows lie in one row of tiles: a line's blocks of rows do.
+        if (row != rowTo >> TILE_SHIFT)
+            return allRows(yFrom, yTo, x0, x1);
+        if (!known(row))
+            return false;
+        const Word* tiles = tileRow(row);
+        const Word rows = (~Word{0} >> (8 * (7 - (rowTo & 7)))) & (~Word{0} << (8 * (rowFrom & 7)));
+        const int from = x0 - originX_;
+        const int to = x1 - 1 - originX_;
+        const int last = to >> TILE_SHIFT;
+        Word want = rows & (((0xffu << (from & 7)) & 0xffu) * EVERY_ROW);
+        for (int column = from >> TILE_SHIFT; column < last; ++column) {
+            if ((tiles[column] & want) != want)
+                return false;
+            want = rows;
+        }
+        want &= (0xffu >> (7 - (to & 7))) * EVERY_ROW;
+        return (tiles[last] & want) == want;
+    }
     // Whether every tile that holds a pixel of those rows and columns is full: a cheap question
     // that mostly answers for a box around a line's pixels where lines pile up.
     bool tilesFull(int yFrom, int yTo, int x0, int x1) const {
@@ -65,6 +87,9 @@ private:
     using Word = std::uint64_t;
     static constexpr int TILE_SHIFT = 3;
     static constexpr int BLOCK_SHIFT = 5;
+    static constexpr Word EVERY_ROW = 0x0101010101010101u;
+
+    bool allRows(int yFrom, int yTo, int x0, int x1) const;
 
     // Rows and columns of tiles and blocks count from the aligned corner at or above and left of
     // the area's. Bit 8 * r + c of a tile's word stands for its row r and column c.
