@@ -11,7 +11,7 @@ namespace zel {
 // one bit per pixel, kept tile by tile in a word of 64 bits for each tile of 8 x 8 pixels, so a
 // question about a block of a line's rows reads a word or two that stay in the cache instead of
 // the image's own rows. Above the pixels, which tiles are full (all their pixels set), a bit per
-// tile, and which blocks of 4 x 4 tiles are, a bit per block: where the lines of a large model
+// tile, and which blocks of 2 x 2 tiles are, a bit per block: where the lines of a large model
 // pile up, most of the area is full, and a line's rows there are known drawn by a word or two.
 // Tiles and blocks are aligned to multiples of their size.
 //
@@ -21,7 +21,7 @@ namespace zel {
 class PaintedMask {
 public:
     static constexpr int TILE = 8;
-    static constexpr int BLOCK = 32;
+    static constexpr int BLOCK = 16;
 
     // The area the bits stand for; everything is forgotten.
     void reset(const PixelRect& area);
@@ -86,7 +86,7 @@ public:
 private:
     using Word = std::uint64_t;
     static constexpr int TILE_SHIFT = 3;
-    static constexpr int BLOCK_SHIFT = 5;
+    static constexpr int BLOCK_SHIFT = 4;
     static constexpr Word EVERY_ROW = 0x0101010101010101u;
 
     bool allRows(int yFrom, int yTo, int x0, int x1) const;
