@@ -116,9 +116,14 @@ std::uint8_t PaletteMapper::nearest(Color c) const {
 }
 
 std::uint8_t PaletteMapper::indexOf(Color c) {
-    const auto [at, added] = cache_.try_emplace(key(c), 0);
+    const std::uint32_t k = key(c);
+    Recent& recent = recent_[(k * 2654435761u) >> 22];
+    if (recent.key == k)
+        return recent.index;
+    const auto [at, added] = cache_.try_emplace(k, 0);
     if (added)
         at->second = nearest(c);
+    recent = {k, at->second};
     return at->second;
 }
 
@@ -198,12 +203,18 @@ void GifWriter::compress(const std::vector<std::uint8_t>& pixels) {
     constexpr unsigned CLEAR = 256;
     constexpr unsigned END = 257;
     constexpr unsigned MAX_CODES = 4096;
-    constexpr std::size_t TABLE = 8192; // open addressing, at most half full
     out_.push_back(8); // minimum code size
 
-    // The dictionary: the code of (prefix code, next index), keyed by prefix * 256 + index.
-    std::vector<std::int32_t> keys(TABLE, -1);
-    std::vector<std::uint16_t> codes(TABLE, 0);
+    // Looked up directly (one read a pixel): codes start above END, so 0 means none.
+    if (child_.empty()) {
+        child_.assign(std::size_t{MAX_CODES} << 8, 0);
+        childSet_.reserve(MAX_CODES);
+    }
+    auto clear = [this] {
+        for (const std::uint32_t at : childSet_)
+            child_[at] = 0;
+        childSet_.clear();
+    };
     CodeOut out(out_);
     int bits = 9;
     unsigned next = END + 1;
@@ -216,23 +227,20 @@ void GifWriter::compress(const std::vector<std::uint8_t>& pixels) {
     unsigned prefix = pixels[0];
     for (std::size_t i = 1; i < pixels.size(); ++i) {
         const std::uint8_t k = pixels[i];
-        const std::int32_t entry = static_cast<std::int32_t>((prefix << 8) | k);
-        std::size_t slot = (static_cast<std::size_t>(entry) * 2654435761u) & (TABLE - 1);
-        while (keys[slot] != -1 && keys[slot] != entry)
-            slot = (slot + 1) & (TABLE - 1);
-        if (keys[slot] == entry) {
-            prefix = codes[slot];
+        const std::uint32_t entry = (prefix << 8) | k;
+        if (const std::uint16_t code = child_[entry]; code != 0) {
+            prefix = code;
             continue;
         }
         out.put(prefix, bits);
         if (next < MAX_CODES) {
             if (next == (1u << bits))
                 ++bits;
-            keys[slot] = entry;
-            codes[slot] = static_cast<std::uint16_t>(next++);
+            child_[entry] = static_cast<std::uint16_t>(next++);
+            childSet_.push_back(entry);
         } else {
             out.put(CLEAR, bits);
-            std::fill(keys.begin(), keys.end(), -1);
+            clear();
             bits = 9;
             next = END + 1;
         }
@@ -241,6 +249,7 @@ void GifWriter::compress(const std::vector<std::uint8_t>& pixels) {
     out.put(prefix, bits);
     out.put(END, bits);
     out.flush();
+    clear(); // the next frame starts with an empty dictionary
 }
 
 std::string GifWriter::finish() {

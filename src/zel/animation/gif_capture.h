@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,12 @@ private:
 
     std::vector<Color> palette_;
     std::unordered_map<std::uint32_t, std::uint8_t> cache_;
+    // The colours met lately, by a hash of the colour: most are found here without the map.
+    struct Recent {
+        std::uint32_t key = 0xffffffffu; // no colour
+        std::uint8_t index = 0;
+    };
+    std::array<Recent, 1024> recent_{};
 };
 
 // One captured frame as palette indices, one byte a pixel, row by row.
@@ -67,6 +74,10 @@ private:
     int height_;
     int delay_; // hundredths of a second
     std::string out_;
+    // The compressor's dictionary: the code of (prefix code, next index) at prefix * 256 + index,
+    // 0 for none; and the places set since it was last cleared, so clearing is cheap.
+    std::vector<std::uint16_t> child_;
+    std::vector<std::uint32_t> childSet_;
 };
 
 } // namespace zel
