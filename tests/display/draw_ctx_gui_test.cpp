@@ -102,6 +102,32 @@ int channelDifference(const wxImage& got, const wxImage& want, int x, int y) {
                      std::abs(got.GetBlue(x, y) - want.GetBlue(x, y))});
 }
 
+// How two images of one size differ: pixels that differ at all and by more than `much` in a
+// channel, the largest difference, and the largest where either image shows the background.
+struct ImageDifference {
+    int differing = 0;
+    int differingMuch = 0;
+    int worst = 0;
+    int worstOnBackground = 0;
+};
+
+ImageDifference compareImages(const wxImage& got, const wxImage& want, int much) {
+    ImageDifference r;
+    for (int y = 0; y < got.GetHeight(); ++y) {
+        for (int x = 0; x < got.GetWidth(); ++x) {
+            const int d = channelDifference(got, want, x, y);
+            if (d == 0)
+                continue;
+            ++r.differing;
+            r.differingMuch += d > much ? 1 : 0;
+            r.worst = std::max(r.worst, d);
+            if (isWhite(want, x, y) || isWhite(got, x, y))
+                r.worstOnBackground = std::max(r.worstOnBackground, d);
+        }
+    }
+    return r;
+}
+
 } // namespace
 
 TEST_P(MakeDrawCtx, ChoosesTheContextByRenderStyleAndCopiesWhatItReads) {
@@ -475,25 +501,12 @@ TEST(NiceDrawCtx, DrawsAsOneCallPerElementDoesExceptWhereRunsOverlapInPart) {
 
     // A pixel the elements cover in part only twice is lighter by the part they cover both. Where
     // that part is tiny, one drawing may round it to the background and the other not.
-    int differing = 0;
-    int worst = 0;
-    int worstOnBackground = 0;
-    for (int y = 0; y < got.GetHeight(); ++y) {
-        for (int x = 0; x < got.GetWidth(); ++x) {
-            const int d = channelDifference(got, want, x, y);
-            if (d == 0)
-                continue;
-            ++differing;
-            worst = std::max(worst, d);
-            if (isWhite(want, x, y) || isWhite(got, x, y))
-                worstOnBackground = std::max(worstOnBackground, d);
-        }
-    }
+    const ImageDifference d = compareImages(got, want, 0);
     const int inked = inkedPixels(want);
     EXPECT_GT(inked, 5000);
-    EXPECT_LE(worstOnBackground, 4) << "a pixel drawn on in one drawing only";
-    EXPECT_LT(differing * 10, inked) << differing << " of " << inked << " inked pixels differ";
-    EXPECT_LE(worst, 40) << "a pixel differs by more than a partly covered overlap explains";
+    EXPECT_LE(d.worstOnBackground, 4) << "a pixel drawn on in one drawing only";
+    EXPECT_LT(d.differing * 10, inked) << d.differing << " of " << inked << " inked pixels differ";
+    EXPECT_LE(d.worst, 40) << "a pixel differs by more than a partly covered overlap explains";
 }
 
 // On an image in memory the nice context draws its runs on two bands of rows at once. The pixels
@@ -780,22 +793,10 @@ TEST(NiceDrawCtx, CopiesSmallMarkersCloseToDrawingEachOne) {
     // picture instead of filling and outlining in place rounds some by one more. Measured with
     // this cairo: 45 % of the inked pixels differ, 2.6 % by more than 8 levels, none by more
     // than 16, and no pixel of the background by more than 6.
-    int differingMuch = 0;
-    int worst = 0;
-    int worstOnBackground = 0;
-    for (int y = 0; y < got.GetHeight(); ++y) {
-        for (int x = 0; x < got.GetWidth(); ++x) {
-            const int d = channelDifference(got, want, x, y);
-            if (d > 8)
-                ++differingMuch;
-            worst = std::max(worst, d);
-            if (isWhite(want, x, y) || isWhite(got, x, y))
-                worstOnBackground = std::max(worstOnBackground, d);
-        }
-    }
+    const ImageDifference d = compareImages(got, want, 8);
     const int inked = inkedPixels(want);
     EXPECT_GT(inked, 15000);
-    EXPECT_LT(differingMuch * 20, inked) << differingMuch << " of " << inked << " inked pixels";
-    EXPECT_LE(worst, 20) << "a marker drawn farther off than a step explains";
-    EXPECT_LE(worstOnBackground, 8) << "a pixel drawn on in one drawing only";
+    EXPECT_LT(d.differingMuch * 20, inked) << d.differingMuch << " of " << inked << " inked pixels";
+    EXPECT_LE(d.worst, 20) << "a marker drawn farther off than a step explains";
+    EXPECT_LE(d.worstOnBackground, 8) << "a pixel drawn on in one drawing only";
 }

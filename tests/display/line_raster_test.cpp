@@ -78,6 +78,17 @@ void drawPlainly(Picture& p, const Element& e, const Stamps& stamps, const Pixel
     }
 }
 
+// The element drawn plainly into want and laid into the raster.
+void drawBoth(Picture& want, LineRaster& raster, const Element& e, const Stamps& stamps, const PixelRect& clip) {
+    drawPlainly(want, e, stamps, clip);
+    if (e.stamp) {
+        const auto& shape = stamps.shapes[static_cast<std::size_t>(e.width)];
+        raster.stamp(shape.data(), shape.size(), e.x1, e.y1, e.pixel, e.brush);
+    } else {
+        raster.line(e.x1, e.y1, e.x2, e.y2, e.width, e.pixel);
+    }
+}
+
 // Runs of elements with other drawing between them: long lines that pile up in two colours,
 // short ones, wide ones, lines far outside, markers among them.
 std::vector<std::vector<Element>> randomRuns(unsigned seed) {
@@ -159,15 +170,8 @@ TEST_P(LineRasterBands, DrawTheSamePixelsAsEachElementDrawnInTurn) {
     LineRaster raster(got.image(clip), options);
     std::mt19937 random(3);
     for (const std::vector<Element>& run : randomRuns(7)) {
-        for (const Element& e : run) {
-            drawPlainly(want, e, stamps, clip);
-            if (e.stamp) {
-                const auto& shape = stamps.shapes[static_cast<std::size_t>(e.width)];
-                raster.stamp(shape.data(), shape.size(), e.x1, e.y1, e.pixel, e.brush);
-            } else {
-                raster.line(e.x1, e.y1, e.x2, e.y2, e.width, e.pixel);
-            }
-        }
+        for (const Element& e : run)
+            drawBoth(want, raster, e, stamps, clip);
         raster.finish();
         // Other drawing: a box of white over what the lines set.
         const int bx = std::uniform_int_distribution<int>(clip.left, clip.right - 20)(random);
@@ -283,15 +287,7 @@ TEST_P(LineRasterOverFullRegion, DrawsTheSamePixelsAsEachElementDrawnInTurn) {
         options.startAfter = 0;
         options.minAverageRows = 0;
         LineRaster raster(got.image(clip), options);
-        auto draw = [&](const Element& e) {
-            drawPlainly(want, e, stamps, clip);
-            if (e.stamp) {
-                const auto& shape = stamps.shapes[static_cast<std::size_t>(e.width)];
-                raster.stamp(shape.data(), shape.size(), e.x1, e.y1, e.pixel, e.brush);
-            } else {
-                raster.line(e.x1, e.y1, e.x2, e.y2, e.width, e.pixel);
-            }
-        };
+        auto draw = [&](const Element& e) { drawBoth(want, raster, e, stamps, clip); };
         // Rows 0..160 of columns 20..128, from above the clipping's top: many whole tiles and
         // blocks, filled by level lines and then crossed by slanted ones of the same colour.
         for (int y = 0; y < 160; ++y)

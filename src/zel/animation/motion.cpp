@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "zel/display/project.h"
 #include "zel/model/vertex_name_index.h"
 
 namespace zel {
@@ -61,10 +62,6 @@ std::optional<double> displayedPhase(const Phasor& phasor, AmplitudeType t) {
 
 namespace {
 
-glm::vec3 ownPosition(const Vertex& v) {
-    return {static_cast<float>(v.x.toBase()), static_cast<float>(v.y.toBase()), static_cast<float>(v.z.toBase())};
-}
-
 float radiusOf(const std::vector<glm::vec3>& points) {
     float radius = 0.0f;
     if (points.empty())
@@ -84,13 +81,15 @@ std::vector<glm::vec3> restPositions(const VertexList& vertices) {
     std::vector<glm::vec3> points;
     points.reserve(vertices.size());
     for (const Vertex& v : vertices)
-        points.push_back(ownPosition(v));
+        points.push_back(vertexPosition(v));
     return points;
 }
 
-double scaleFactor(float radius, double maxA, const AnimationParams& params) {
+// The model's radius is found only when something moves.
+template <class RadiusFn> double scaleFactor(double maxA, const AnimationParams& params, RadiusFn radiusOfModel) {
     if (maxA == 0.0 || !std::isfinite(maxA))
         return 0.0;
+    const float radius = radiusOfModel();
     const double cube = params.vibrationScale * params.vibrationScale * params.vibrationScale;
     return cube * (static_cast<double>(radius * 0.1f) / maxA);
 }
@@ -111,9 +110,7 @@ double vibrationScaleFactor(const EditorMesh& model, const TileList& tiles,
             if (const auto a = displayedAmplitude(phasor, f.freq, params.amplitudeType))
                 maxA = std::max(maxA, std::abs(*a));
     }
-    if (maxA == 0.0 || !std::isfinite(maxA))
-        return 0.0;
-    return scaleFactor(radiusOf(restPositions(model.vertices())), maxA, params);
+    return scaleFactor(maxA, params, [&model] { return radiusOf(restPositions(model.vertices())); });
 }
 
 double vibrationScaleFactor(const EditorMesh& model, const std::vector<MotionPlan>& plans,
@@ -121,12 +118,11 @@ double vibrationScaleFactor(const EditorMesh& model, const std::vector<MotionPla
     double maxA = 0.0;
     for (const MotionPlan& plan : plans)
         maxA = std::max(maxA, plan.maxAmplitude);
-    if (maxA == 0.0 || !std::isfinite(maxA))
-        return 0.0;
     // The plans were made for this model, so each knows its radius.
-    const bool planned = plans.front().rest.size() == model.vertices().size();
-    return scaleFactor(planned ? plans.front().modelRadius : radiusOf(restPositions(model.vertices())), maxA,
-                       params);
+    return scaleFactor(maxA, params, [&] {
+        return plans.front().rest.size() == model.vertices().size() ? plans.front().modelRadius
+                                                                     : radiusOf(restPositions(model.vertices()));
+    });
 }
 
 MotionPlan planMotion(const EditorMesh& model, const Tile& tile, AmplitudeType t) {
@@ -221,15 +217,11 @@ std::vector<glm::vec3> deformedPositions(const EditorMesh& model, const MotionPl
 void deformedPositions(const EditorMesh& model, const MotionPlan& plan, const AnimationParams& params,
                        double scale, std::vector<glm::vec3>& positions) {
     const VertexList& vertices = model.vertices();
-    if (plan.rest.size() == vertices.size()) {
-        positions.assign(plan.rest.begin(), plan.rest.end());
-    } else {
-        positions.clear();
-        positions.reserve(vertices.size());
-        for (const Vertex& v : vertices)
-            positions.push_back(ownPosition(v));
-        return; // a plan of another model moves nothing here
+    if (plan.rest.size() != vertices.size()) {
+        positions = restPositions(vertices); // a plan of another model moves nothing here
+        return;
     }
+    positions.assign(plan.rest.begin(), plan.rest.end());
     if (scale == 0.0 || plan.waves.empty() || (!params.showStartPosition && params.time == 0.0))
         return;
 
