@@ -169,8 +169,11 @@ void LineRaster::Band::line(const Op& op) {
         },
         [&](int yFrom, int yTo, int x0, int x1) {
             ++maskAsked_;
+            // A block's rows lie in one row of tiles: its pixels' words answer as cheaply as
+            // the full tiles' bits, unless the box spans many tiles.
             const bool found =
-                painted_.tilesFull(yFrom, yTo, x0, x1) || painted_.all(yFrom, yTo, x0, x1);
+                (x1 - x0 > 4 * PaintedMask::TILE && painted_.tilesFull(yFrom, yTo, x0, x1)) ||
+                painted_.all(yFrom, yTo, x0, x1);
             maskFound_ += found ? 1 : 0;
             return found;
         },

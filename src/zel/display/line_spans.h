@@ -99,12 +99,15 @@ inline constexpr int LINE_BLOCK_ROWS_PER_LARGE = 4;
 // Where many lines cross the same pixels, most of each line is found drawn already. It is asked
 // about blocks of rows, with the box of the line's pixels there; coveredRoughly likewise, before
 // that, about large blocks, with a box a little wider than the line's pixels (a cheap question
-// that mostly answers where lines pile up).
+// that mostly answers where lines pile up). Bands of up to SHORT_BAND rows, as at a line's ends,
+// are laid row by row without either question.
 //
 // Long lines are the common case in large models, so the work per row is kept small: the rows are
 // split once into bands that cross the same sides of the rectangle; a row then looks only at the
 // two sides that bound it, with the same arithmetic as if it crossed every side, and where both
 // sides are near upright, their pixels are found only in the rows where they change.
+inline constexpr int SHORT_BAND = 4;
+
 template <class RunFn, class CoveredFn, class RoughFn>
 void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& clip,
                     RunFn&& run, CoveredFn&& covered, RoughFn&& coveredRoughly) {
@@ -202,7 +205,17 @@ void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& 
         for (int k = 0; k < sideCount; ++k)
             if (sides[k].first <= from && to <= sides[k].end)
                 active[activeCount++] = &sides[k];
-        if (activeCount == 2) {
+        if (activeCount == 2 && to - from <= SHORT_BAND) {
+            // A band of a few rows (most often where a line's end crosses them): its rows are
+            // laid row by row, which costs less than finding their blocks' boxes.
+            const Side& p = *active[0];
+            const Side& q = *active[1];
+            for (int y = from; y < to; ++y) {
+                const int xp = p.pixel(y);
+                const int xq = q.pixel(y);
+                emit(y, y + 1, std::min(xp, xq), std::max(xp, xq));
+            }
+        } else if (activeCount == 2) {
             const Side& p = *active[0];
             const Side& q = *active[1];
             // Where the caller may know the pixels drawn: large blocks, then blocks. Along each

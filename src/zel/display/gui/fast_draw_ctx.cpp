@@ -43,6 +43,10 @@ std::uint32_t opaquePixel(const wxColour& c) {
            c.Blue();
 }
 
+std::uint32_t opaquePixel(Color c) {
+    return 0xff000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
+
 } // namespace
 
 FastDrawCtx::FastDrawCtx(Project project, wxFont labelFont, wxDC* dc)
@@ -137,29 +141,56 @@ void FastDrawCtx::flushBox() {
 
 // The DC gets the pen and brush only when it draws: most drawing goes into the image directly,
 // and a pen made on the DC costs one made on its graphics context as well.
-void FastDrawCtx::selectPen(const wxPen& pen) {
-    if (!lineStarts_.empty() && !(dc_->GetPen() == pen))
-        flushLines(); // the waiting lines are in the old pen
-    wantedPen_ = &pen;
+const wxPen& FastDrawCtx::currentPen() {
+    if (!penChosen_)
+        return dc_->GetPen();
+    if (!wantedPen_) {
+        const PenKey key = *selectedPen_; // a transparent pen is never left unmade
+        if (pens_[0].key != key) {
+            // The one before is kept too: points in a colour of their own among points in the
+            // usual colour, or a wider line now and then, switch back and forth.
+            std::swap(pens_[0], pens_[1]);
+            if (pens_[0].key != key) {
+                pens_[0].pen = wxPen(toWxColour(key.color), key.width, wxPENSTYLE_SOLID);
+                // Square ends: round caps cost the rasteriser a third more per line and change
+                // at most a pixel at the ends, which markers cover anyway.
+                pens_[0].pen.SetCap(wxCAP_BUTT);
+                pens_[0].key = key;
+            }
+        }
+        wantedPen_ = &pens_[0].pen;
+    }
+    return *wantedPen_;
 }
 
-void FastDrawCtx::selectBrush(const wxBrush& brush) {
-    wantedBrush_ = &brush;
-}
-
-const wxPen& FastDrawCtx::currentPen() const {
-    return wantedPen_ ? *wantedPen_ : dc_->GetPen();
-}
-
-const wxBrush& FastDrawCtx::currentBrush() const {
-    return wantedBrush_ ? *wantedBrush_ : dc_->GetBrush();
+const wxBrush& FastDrawCtx::currentBrush() {
+    if (!brushChosen_)
+        return dc_->GetBrush();
+    if (!wantedBrush_) {
+        const Color key = *selectedBrush_;
+        if (brushes_[0].key != key) {
+            std::swap(brushes_[0], brushes_[1]);
+            if (brushes_[0].key != key) {
+                brushes_[0].brush = wxBrush(toWxColour(key), wxBRUSHSTYLE_SOLID);
+                brushes_[0].key = key;
+            }
+        }
+        wantedBrush_ = &brushes_[0].brush;
+    }
+    return *wantedBrush_;
 }
 
 void FastDrawCtx::applyPenAndBrush() {
-    if (wantedPen_ && !(dc_->GetPen() == *wantedPen_))
-        dc_->SetPen(*wantedPen_);
-    if (wantedBrush_ && !(dc_->GetBrush() == *wantedBrush_))
-        dc_->SetBrush(*wantedBrush_);
+    if (penChosen_) {
+        const wxPen& pen = currentPen();
+        if (!(dc_->GetPen() == pen))
+            dc_->SetPen(pen);
+    }
+    if (brushChosen_) {
+        const wxBrush& brush = currentBrush();
+        if (!(dc_->GetBrush() == brush))
+            dc_->SetBrush(brush);
+    }
 }
 
 void FastDrawCtx::setPen(Color c) {
@@ -168,42 +199,35 @@ void FastDrawCtx::setPen(Color c) {
 
 void FastDrawCtx::setPen(Color c, int width) {
     const PenKey key{c, width};
-    if (pens_[0].key != key) {
-        // The one before is kept too: points in a colour of their own among points in the
-        // usual colour, or a wider line now and then, switch back and forth.
-        std::swap(pens_[0], pens_[1]);
-        if (pens_[0].key != key) {
-            pens_[0].pen = wxPen(toWxColour(c), width, wxPENSTYLE_SOLID);
-            // Square ends: round caps cost the rasteriser a third more per line and change at
-            // most a pixel at the ends, which markers cover anyway.
-            pens_[0].pen.SetCap(wxCAP_BUTT);
-            pens_[0].key = key;
-        }
-    }
-    selectPen(pens_[0].pen);
+    if (penChosen_ && selectedPen_ == key)
+        return;
+    flushLines(); // the waiting lines are in the old pen
+    penChosen_ = true;
     selectedPen_ = key;
+    wantedPen_ = nullptr;
 }
 
 void FastDrawCtx::clearPen() {
-    selectPen(*wxTRANSPARENT_PEN);
+    if (penChosen_ && !selectedPen_)
+        return;
+    flushLines();
+    penChosen_ = true;
     selectedPen_.reset();
+    wantedPen_ = wxTRANSPARENT_PEN;
 }
 
 void FastDrawCtx::setBrush(Color c) {
-    if (brushes_[0].key != c) {
-        std::swap(brushes_[0], brushes_[1]);
-        if (brushes_[0].key != c) {
-            brushes_[0].brush = wxBrush(toWxColour(c), wxBRUSHSTYLE_SOLID);
-            brushes_[0].key = c;
-        }
-    }
-    selectBrush(brushes_[0].brush);
+    if (brushChosen_ && selectedBrush_ == c)
+        return;
+    brushChosen_ = true;
     selectedBrush_ = c;
+    wantedBrush_ = nullptr;
 }
 
 void FastDrawCtx::clearBrush() {
-    selectBrush(*wxTRANSPARENT_BRUSH);
+    brushChosen_ = true;
     selectedBrush_.reset();
+    wantedBrush_ = wxTRANSPARENT_BRUSH;
 }
 
 void FastDrawCtx::setTextColor(Color c) {
@@ -227,7 +251,10 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
     double ay = static_cast<double>(y1 + originY_);
     double bx = static_cast<double>(x2 + originX_);
     double by = static_cast<double>(y2 + originY_);
-    if (!clipToScreenLimit(ax, ay, bx, by))
+    // Mostly the ends are well on the screen (no number fails this).
+    if (!(withinScreenLimit(ax) && withinScreenLimit(ay) && withinScreenLimit(bx) &&
+          withinScreenLimit(by)) &&
+        !clipToScreenLimit(ax, ay, bx, by))
         return;
     const int ix1 = truncated(ax);
     const int iy1 = truncated(ay);
@@ -247,9 +274,7 @@ void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {
     LineRaster* lines = selectedPen_->width >= 1 ? raster() : nullptr;
     if (lines) {
         flushLines();
-        const Color c = selectedPen_->color;
-        const std::uint32_t pixel = 0xff000000u | (std::uint32_t{c.r} << 16) |
-                                    (std::uint32_t{c.g} << 8) | c.b;
+        const std::uint32_t pixel = opaquePixel(selectedPen_->color);
         const int dx = target_->offsetX();
         const int dy = target_->offsetY();
         lines->line(ix1 + dx, iy1 + dy, ix2 + dx, iy2 + dy, selectedPen_->width, pixel);
@@ -345,15 +370,18 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
     const int ih = truncated(h);
     if (boxOutsideArea(ix, iy, iw, ih))
         return;
-    // Pen and brush chosen through the context are known by their keys.
-    const bool chosen = wantedPen_ && wantedBrush_;
-    if (raster_ && chosen && lastMarker_ && lastMarker_->w == iw && lastMarker_->h == ih &&
-        lastMarker_->pen == selectedPen_ && lastMarker_->brush == selectedBrush_) {
+    // Pen and brush chosen through the context are known by their keys: a marker of the same
+    // shape as the last one is laid in from its stamp in its own colours.
+    const bool chosen = penChosen_ && brushChosen_;
+    const MarkerShape shape{iw, ih, selectedPen_ ? selectedPen_->width : -1,
+                            selectedBrush_.has_value()};
+    if (raster_ && chosen && lastMarker_ && lastMarker_->shape == shape) {
         flushLines();
         const Stamp& stamp = *lastMarker_->stamp;
         raster_->stamp(stamp.runs.data(), stamp.runs.size(), ix - stamp.pad + target_->offsetX(),
-                       iy - stamp.pad + target_->offsetY(), lastMarker_->penPixel,
-                       lastMarker_->brushPixel);
+                       iy - stamp.pad + target_->offsetY(),
+                       selectedPen_ ? opaquePixel(selectedPen_->color) : 0,
+                       selectedBrush_ ? opaquePixel(*selectedBrush_) : 0);
         return;
     }
     const wxPen& pen = currentPen();
@@ -369,8 +397,7 @@ void FastDrawCtx::drawEllipse(float x, float y, float w, float h) {
                            ix - stamp->pad + target_->offsetX(),
                            iy - stamp->pad + target_->offsetY(), penPixel, brushPixel);
             if (chosen)
-                lastMarker_ =
-                    LastMarker{iw, ih, selectedPen_, selectedBrush_, stamp, penPixel, brushPixel};
+                lastMarker_ = LastMarker{shape, stamp};
             return;
         }
     }

@@ -55,11 +55,11 @@ public:
     std::vector<float> partialTextExtents(const wxString& text) override;
 
 private:
-    void selectPen(const wxPen& pen);
-    void selectBrush(const wxBrush& brush);
-    // What the context draws with, whether or not the DC holds it yet.
-    const wxPen& currentPen() const;
-    const wxBrush& currentBrush() const;
+    // What the context draws with, whether or not the DC holds it yet: the toolkit's pen and
+    // brush are made only when something asks for them, as most drawing goes into the image
+    // directly and needs no more than their colours and width.
+    const wxPen& currentPen();
+    const wxBrush& currentBrush();
     // Gives the DC the context's pen and brush, before it draws.
     void applyPenAndBrush();
     void flushLines();
@@ -117,8 +117,13 @@ private:
         wxPen pen;
     };
     PenSlot pens_[2];
+    // Whether the pen and brush were chosen through this context (else the DC's own are used).
+    bool penChosen_ = false;
+    bool brushChosen_ = false;
     std::optional<PenKey> selectedPen_; // none: the transparent pen
-    // The pen and brush selected, given to the DC only when it draws (null: the DC's own).
+    std::optional<Color> selectedBrush_; // none: the transparent brush
+    // The toolkit's pen and brush for the chosen ones once made (null: not made yet, or the DC's
+    // own), given to the DC only when it draws.
     const wxPen* wantedPen_ = nullptr;
     const wxBrush* wantedBrush_ = nullptr;
     struct BrushSlot {
@@ -126,19 +131,21 @@ private:
         wxBrush brush;
     };
     BrushSlot brushes_[2];
-    // The last marker laid into the image: the next one of the same size, pen and brush (as
-    // chosen through this context) is laid in without asking the toolkit's pen and brush again.
-    struct LastMarker {
+    // The last marker laid into the image: the next one of the same size, pen width and styles
+    // (as chosen through this context) is laid in from the same stamp in its own colours, without
+    // the toolkit's pen and brush.
+    struct MarkerShape {
         int w = 0;
         int h = 0;
-        std::optional<PenKey> pen;
-        std::optional<Color> brush;
+        int penWidth = 0; // -1: no pen
+        bool brush = false;
+        bool operator==(const MarkerShape&) const = default;
+    };
+    struct LastMarker {
+        MarkerShape shape;
         const Stamp* stamp = nullptr;
-        std::uint32_t penPixel = 0;
-        std::uint32_t brushPixel = 0;
     };
     std::optional<LastMarker> lastMarker_;
-    std::optional<Color> selectedBrush_; // none: the transparent brush
 
     // Point markers are thousands of equal small ellipses: each size, pen width and styles is
     // drawn once into a bitmap, and its pixels are then set in the marker's colours, which gives

@@ -100,9 +100,14 @@ void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& ver
     drawMeshAt(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
 }
 
-void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
-                const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
-                const std::vector<glm::vec3>& positions, MeshTopology* topology) {
+namespace {
+
+// drawMeshAt with the colours' functions known to the compiler: a large model's elements each
+// ask them, and the usual colours are cheap where the call itself is not.
+template <class VertexColor, class EdgeColor, class DirColor>
+void drawMeshAtWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColor& vertexColor,
+                    const EdgeColor& edgeColor, const DirColor& dirColor,
+                    const std::vector<glm::vec3>& positions, MeshTopology* topology) {
     const ViewFlags& flags = ctx.flags;
     if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
         return;
@@ -171,6 +176,14 @@ void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& verte
     }
 }
 
+} // namespace
+
+void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
+                const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
+                const std::vector<glm::vec3>& positions, MeshTopology* topology) {
+    drawMeshAtWith(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
+}
+
 namespace {
 // The usual colours: selected, else the element's own colour, else normal.
 template <class Draw> void withStandardColors(DrawCtx& ctx, const EditorMesh& mesh, Draw draw) {
@@ -201,9 +214,14 @@ template <class Draw> void withStandardColors(DrawCtx& ctx, const EditorMesh& me
 
 void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& position,
                       MeshTopology* topology) {
-    withStandardColors(ctx, mesh, [&](const auto& vertexColor, const auto& edgeColor, const auto& dirColor) {
-        drawMeshWith(ctx, mesh, vertexColor, edgeColor, dirColor, position, topology);
-    });
+    const ViewFlags& flags = ctx.flags;
+    if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
+        return;
+    std::vector<glm::vec3> positions;
+    positions.reserve(mesh.vertices().size());
+    for (const Vertex& v : mesh.vertices())
+        positions.push_back(position(v));
+    drawMeshStandardAt(ctx, mesh, positions, topology);
 }
 
 void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, MeshTopology& topology) {
@@ -217,7 +235,7 @@ void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, MeshTopology& topolo
 void drawMeshStandardAt(DrawCtx& ctx, const EditorMesh& mesh, const std::vector<glm::vec3>& positions,
                         MeshTopology* topology) {
     withStandardColors(ctx, mesh, [&](const auto& vertexColor, const auto& edgeColor, const auto& dirColor) {
-        drawMeshAt(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
+        drawMeshAtWith(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
     });
 }
 
