@@ -142,17 +142,13 @@ void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& 
             continue;
         const double yFrom = std::min(cy[i], cy[j]);
         const double yTo = std::max(cy[i], cy[j]);
-        // Rows with yFrom <= y + 0.5 <= yTo, settled by the very comparison a row makes.
+        // Rows with yFrom <= y + 0.5 <= yTo. Subtracting a half is exact at these magnitudes, so
+        // the first is the least whole number not below yFrom - 0.5 and the end the least one
+        // above yTo - 0.5.
         int first = ceilInt(yFrom - 0.5);
-        while (first + 0.5 < yFrom)
-            ++first;
-        while ((first - 1) + 0.5 >= yFrom)
-            --first;
         int end = ceilInt(yTo - 0.5);
-        while (end + 0.5 <= yTo)
+        if (end + 0.5 <= yTo)
             ++end;
-        while (end > first && (end - 1) + 0.5 > yTo)
-            --end;
         first = std::clamp(first, firstRow, endRow);
         end = std::clamp(end, first, endRow);
         if (first < end)
@@ -237,9 +233,12 @@ void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& 
                 return static_cast<std::int64_t>((side.at(y + 0.5) - 0.5) * static_cast<double>(ONE));
             };
             // The pixel of a side in row y at the given position, which is the side's there.
-            auto pixelAt = [&](const Side& side, std::int64_t at, int y) -> std::int64_t {
+            auto clearOfEdge = [](std::int64_t at) {
                 const std::int64_t fraction = at & (ONE - 1);
-                if (fraction > NEAR && fraction < ONE - NEAR)
+                return fraction > NEAR && fraction < ONE - NEAR;
+            };
+            auto pixelAt = [&](const Side& side, std::int64_t at, int y) -> std::int64_t {
+                if (clearOfEdge(at))
                     return (at >> FRACTION) + 1;
                 return side.pixel(y);
             };
@@ -269,26 +268,40 @@ void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& 
                     const int blockEnd =
                         std::min(largeEnd, (block & -LINE_BLOCK_ROWS) + LINE_BLOCK_ROWS);
                     const int last = blockEnd - 1;
-                    std::int64_t p0, p1, q0, q1;
+                    std::int64_t left, right;
                     if (stepped) {
                         const std::int64_t pLast = pAt + (last - block) * pStep;
                         const std::int64_t qLast = qAt + (last - block) * qStep;
-                        p0 = pixelAt(p, pAt, block);
-                        p1 = pixelAt(p, pLast, last);
-                        q0 = pixelAt(q, qAt, block);
-                        q1 = pixelAt(q, qLast, last);
+                        // The least and most positions give the least and most pixels, unless
+                        // one of them is near a pixel's edge, where the ones near it could
+                        // fall either way.
+                        const std::int64_t least =
+                            std::min(std::min(pAt, pLast), std::min(qAt, qLast));
+                        const std::int64_t most =
+                            std::max(std::max(pAt, pLast), std::max(qAt, qLast));
+                        if (clearOfEdge(least) && clearOfEdge(most)) {
+                            left = (least >> FRACTION) + 1;
+                            right = (most >> FRACTION) + 1;
+                        } else {
+                            const std::int64_t p0 = pixelAt(p, pAt, block);
+                            const std::int64_t p1 = pixelAt(p, pLast, last);
+                            const std::int64_t q0 = pixelAt(q, qAt, block);
+                            const std::int64_t q1 = pixelAt(q, qLast, last);
+                            left = std::min(std::min(p0, p1), std::min(q0, q1));
+                            right = std::max(std::max(p0, p1), std::max(q0, q1));
+                        }
                         pAt = pLast + pStep;
                         qAt = qLast + qStep;
                     } else {
-                        p0 = p.pixel(block);
-                        p1 = p.pixel(last);
-                        q0 = q.pixel(block);
-                        q1 = q.pixel(last);
+                        const std::int64_t p0 = p.pixel(block);
+                        const std::int64_t p1 = p.pixel(last);
+                        const std::int64_t q0 = q.pixel(block);
+                        const std::int64_t q1 = q.pixel(last);
+                        left = std::min(std::min(p0, p1), std::min(q0, q1));
+                        right = std::max(std::max(p0, p1), std::max(q0, q1));
                     }
-                    const int x0 = static_cast<int>(std::max<std::int64_t>(
-                        clip.left, std::min(std::min(p0, p1), std::min(q0, q1))));
-                    const int xEnd = static_cast<int>(std::min<std::int64_t>(
-                        clip.right, std::max(std::max(p0, p1), std::max(q0, q1))));
+                    const int x0 = static_cast<int>(std::max<std::int64_t>(clip.left, left));
+                    const int xEnd = static_cast<int>(std::min<std::int64_t>(clip.right, right));
                     if (x0 < xEnd && !covered(block, blockEnd, x0, xEnd))
                         between(p, q, block, blockEnd);
                     block = blockEnd;

@@ -45,17 +45,18 @@ public:
         if (!known(row))
             return false;
         const Word* tiles = tileRow(row);
-        const Word rows = (~Word{0} >> (8 * (7 - (rowTo & 7)))) & (~Word{0} << (8 * (rowFrom & 7)));
+        const Word rows = ROWS_FROM[rowFrom & 7] & ROWS_TO[rowTo & 7];
         const int from = x0 - originX_;
         const int to = x1 - 1 - originX_;
+        int column = from >> TILE_SHIFT;
         const int last = to >> TILE_SHIFT;
-        Word want = rows & (((0xffu << (from & 7)) & 0xffu) * EVERY_ROW);
-        for (int column = from >> TILE_SHIFT; column < last; ++column) {
+        Word want = rows & COLUMNS_FROM[from & 7];
+        for (; column < last; ++column) {
             if ((tiles[column] & want) != want)
                 return false;
             want = rows;
         }
-        want &= (0xffu >> (7 - (to & 7))) * EVERY_ROW;
+        want &= COLUMNS_TO[to & 7];
         return (tiles[last] & want) == want;
     }
     // Whether every tile that holds a pixel of those rows and columns is full: a cheap question
@@ -88,6 +89,20 @@ private:
     static constexpr int TILE_SHIFT = 3;
     static constexpr int BLOCK_SHIFT = 4;
     static constexpr Word EVERY_ROW = 0x0101010101010101u;
+    // A tile's bits of its rows from r on, of its rows up to r, of its columns from c on and of
+    // its columns up to c (in every row).
+    static constexpr Word ROWS_FROM[8] = {~Word{0} << 0,  ~Word{0} << 8,  ~Word{0} << 16,
+                                          ~Word{0} << 24, ~Word{0} << 32, ~Word{0} << 40,
+                                          ~Word{0} << 48, ~Word{0} << 56};
+    static constexpr Word ROWS_TO[8] = {~Word{0} >> 56, ~Word{0} >> 48, ~Word{0} >> 40,
+                                        ~Word{0} >> 32, ~Word{0} >> 24, ~Word{0} >> 16,
+                                        ~Word{0} >> 8,  ~Word{0} >> 0};
+    static constexpr Word COLUMNS_FROM[8] = {0xffu * EVERY_ROW, 0xfeu * EVERY_ROW, 0xfcu * EVERY_ROW,
+                                             0xf8u * EVERY_ROW, 0xf0u * EVERY_ROW, 0xe0u * EVERY_ROW,
+                                             0xc0u * EVERY_ROW, 0x80u * EVERY_ROW};
+    static constexpr Word COLUMNS_TO[8] = {0x01u * EVERY_ROW, 0x03u * EVERY_ROW, 0x07u * EVERY_ROW,
+                                           0x0fu * EVERY_ROW, 0x1fu * EVERY_ROW, 0x3fu * EVERY_ROW,
+                                           0x7fu * EVERY_ROW, 0xffu * EVERY_ROW};
 
     bool allRows(int yFrom, int yTo, int x0, int x1) const;
 
