@@ -233,6 +233,7 @@ TEST(FastDrawCtx, DrawsEllipsesAsThePlainDcDoesWithoutAntiAliasing) {
         int pen; // 0: no pen
         bool brush;
         Color color;
+        Color fill{20, 40, 220};
     };
     const Color red{200, 30, 30};
     std::vector<Ellipse> ellipses{
@@ -244,11 +245,12 @@ TEST(FastDrawCtx, DrawsEllipsesAsThePlainDcDoesWithoutAntiAliasing) {
         // is laid in from what the last one found, one that differs only in the brush is not.
         {80, 45, 4, 4, 2, true, red},             {90, 45, 4, 4, 2, false, red},
         {100, 45, 4, 4, 2, true, red},            {110, 45, 4, 4, 1, true, red}};
-    // Points in colours of their own, more than are ever stamped.
+    // Points in colours of their own, outline and fill, more than are ever stamped: each is laid
+    // in from the last one's stamp in its own colours.
     for (int i = 0; i < 100; ++i)
         ellipses.push_back({5.0f + 8 * (i % 20), 60.0f + 8 * (i / 20), 4, 4, 2, true,
-                            Color{static_cast<std::uint8_t>(i), 100, 50}});
-    const Color blue{20, 40, 220};
+                            Color{static_cast<std::uint8_t>(i), 100, 50},
+                            Color{50, static_cast<std::uint8_t>(2 * i), 100}});
     BitmapSurface viaContext(170, 105);
     BitmapSurface reference(170, 105);
     {
@@ -264,8 +266,8 @@ TEST(FastDrawCtx, DrawsEllipsesAsThePlainDcDoesWithoutAntiAliasing) {
                 reference.dc.SetPen(*wxTRANSPARENT_PEN);
             }
             if (e.brush) {
-                ctx.setBrush(blue);
-                reference.dc.SetBrush(wxBrush(wxColour(blue.r, blue.g, blue.b)));
+                ctx.setBrush(e.fill);
+                reference.dc.SetBrush(wxBrush(wxColour(e.fill.r, e.fill.g, e.fill.b)));
             } else {
                 ctx.clearBrush();
                 reference.dc.SetBrush(*wxTRANSPARENT_BRUSH);

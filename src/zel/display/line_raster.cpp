@@ -96,13 +96,6 @@ double now() {
 
 } // namespace
 
-struct LineRaster::Op {
-    const StampRun* runs;     // null for a line
-    std::int32_t a, b, c, d;  // a line's x1 y1 x2 y2; a stamp's left, top, run count, height
-    std::uint32_t pixel;      // the line's, or the stamp's pen's
-    std::uint32_t other;      // the line's width, or the stamp's brush's pixel
-};
-
 // The elements' pixels in some rows of the image, with a painted mask of its own.
 class LineRaster::Band {
 public:
@@ -226,12 +219,6 @@ LineRaster::~LineRaster() {
 
 const LineRaster::Op& LineRaster::op(std::size_t i) const {
     return blocks_[i / BLOCK][i % BLOCK];
-}
-
-void LineRaster::line(int x1, int y1, int x2, int y2, int width, std::uint32_t pixel) {
-    if (width < 1)
-        return;
-    add(Op{nullptr, x1, y1, x2, y2, pixel, static_cast<std::uint32_t>(width)});
 }
 
 void LineRaster::stamp(const StampRun* runs, std::size_t count, int left, int top,

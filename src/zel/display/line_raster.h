@@ -89,7 +89,10 @@ public:
     LineRaster& operator=(const LineRaster&) = delete;
 
     // A line of the given width (at least 1) in one pixel value.
-    void line(int x1, int y1, int x2, int y2, int width, std::uint32_t pixel);
+    void line(int x1, int y1, int x2, int y2, int width, std::uint32_t pixel) {
+        if (width >= 1)
+            add(Op{nullptr, x1, y1, x2, y2, pixel, static_cast<std::uint32_t>(width)});
+    }
     // A marker: the runs (which must stay until finish) from the corner (left, top).
     void stamp(const StampRun* runs, std::size_t count, int left, int top, std::uint32_t penPixel,
                std::uint32_t brushPixel);
@@ -100,7 +103,13 @@ public:
     // How many runs were drawn on two bands.
     std::size_t bandedRuns() const { return bandedRuns_; }
 
-    struct Op;
+    // One element as laid in: a line or a marker stamp.
+    struct Op {
+        const StampRun* runs;    // null for a line
+        std::int32_t a, b, c, d; // a line's x1 y1 x2 y2; a stamp's left, top, run count, height
+        std::uint32_t pixel;     // the line's, or the stamp's pen's
+        std::uint32_t other;     // the line's width, or the stamp's brush's pixel
+    };
     class Band;
 
 private:

@@ -106,9 +106,7 @@ std::optional<wxPoint> FastDrawCtx::devicePoint(float x, float y) const {
     return wxPoint(truncated(dx), truncated(dy));
 }
 
-void FastDrawCtx::flushLines() {
-    if (lineStarts_.empty())
-        return;
+void FastDrawCtx::strokeLines() {
     gc_->StrokeLines(lineStarts_.size(), lineStarts_.data(), lineEnds_.data());
     lineStarts_.clear();
     lineEnds_.clear();
@@ -118,17 +116,6 @@ void FastDrawCtx::otherDrawing() {
     flushLines();
     flushBox();
     finishRaster();
-}
-
-void FastDrawCtx::includeInBox(int left, int top, int right, int bottom) {
-    if (!box_) {
-        box_ = PixelRect{left, top, right, bottom};
-        return;
-    }
-    box_->left = std::min(box_->left, left);
-    box_->top = std::min(box_->top, top);
-    box_->right = std::max(box_->right, right);
-    box_->bottom = std::max(box_->bottom, bottom);
 }
 
 void FastDrawCtx::flushBox() {
@@ -484,7 +471,7 @@ ImageTarget* FastDrawCtx::imageTarget() {
     return target_.get();
 }
 
-LineRaster* FastDrawCtx::raster() {
+LineRaster* FastDrawCtx::makeRaster() {
     if (!raster_ && imageTarget())
         raster_ = std::make_unique<LineRaster>(target_->pixels());
     return raster_.get();

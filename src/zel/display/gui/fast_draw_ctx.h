@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -62,11 +63,24 @@ private:
     const wxBrush& currentBrush();
     // Gives the DC the context's pen and brush, before it draws.
     void applyPenAndBrush();
-    void flushLines();
+    void flushLines() {
+        if (!lineStarts_.empty())
+            strokeLines();
+    }
+    void strokeLines();
     // Before anything but a line laid into the image directly is drawn.
     void otherDrawing();
     // The DC's bounding box learns of the lines' ends once for a run of lines, not per line.
-    void includeInBox(int left, int top, int right, int bottom);
+    void includeInBox(int left, int top, int right, int bottom) {
+        if (!box_) {
+            box_ = PixelRect{left, top, right, bottom};
+            return;
+        }
+        box_->left = std::min(box_->left, left);
+        box_->top = std::min(box_->top, top);
+        box_->right = std::max(box_->right, right);
+        box_->bottom = std::max(box_->bottom, bottom);
+    }
     void flushBox();
     std::optional<PixelRect> box_;
     bool outsideArea(int left, int top, int right, int bottom) const;
@@ -159,7 +173,8 @@ private:
     // at once where that pays). The target and its raster are made at the first use after each
     // change of clipping.
     ImageTarget* imageTarget();
-    LineRaster* raster();
+    LineRaster* raster() { return raster_ ? raster_.get() : makeRaster(); }
+    LineRaster* makeRaster();
     // Everything laid into the image is there.
     void finishRaster();
     void forgetImageTarget();
