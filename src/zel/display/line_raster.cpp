@@ -191,6 +191,20 @@ void LineRaster::Band::stamp(const Op& op) {
     // The stamp's colours are not the mask's.
     painted_.forget();
     const std::size_t count = static_cast<std::size_t>(op.c);
+    // Mostly the marker lies within the band's rows and right of its left edge: then a run is
+    // cut at the right edge at most.
+    if (top >= rows_.top && top + op.d <= rows_.bottom && left >= rows_.left) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const StampRun& run = op.runs[i];
+            const int x0 = left + run.column;
+            const int x1 = std::min(x0 + run.length, rows_.right);
+            std::uint32_t* row = image_.row(top + run.row);
+            const std::uint32_t value = run.brush ? op.other : op.pixel;
+            for (int x = x0; x < x1; ++x)
+                row[x] = value;
+        }
+        return;
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const StampRun& run = op.runs[i];
         const int y = top + run.row;
