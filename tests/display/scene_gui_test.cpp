@@ -177,6 +177,56 @@ TEST(Scene, KeptTopologyFollowsMovedPoints) {
     EXPECT_FLOAT_EQ(ctx.callsOf("drawEllipse")[3].args[0], d.x - 1.5f);
 }
 
+// With nothing selected a kept topology gives the elements' own colours and widths from what it
+// keeps: they must follow every change of them, and a selection made and cleared again.
+TEST(Scene, KeptTopologyFollowsOwnColoursAndSelection) {
+    ViewFlags flags = allShown();
+    flags.showVertexLabels = flags.showDirLabels = false;
+    Settings settings;
+    settings.edgeThickness = 2;
+    const EditorMesh plain = colourModel().selectedVertices({}).selectedDirs({});
+    std::vector<Vertex> vertices(plain.vertices().begin(), plain.vertices().end());
+    vertices[1].color.reset();
+    vertices[2].color = OWN_SELECTED_POINT;
+    std::vector<Edge> edges(plain.edges().begin(), plain.edges().end());
+    edges[2].thickness.reset();
+    edges[1].color = OWN_SELECTED_LINE;
+    edges[1].thickness = 5u;
+    std::vector<Dir> dirs(plain.dirs().begin(), plain.dirs().end());
+    dirs[1].color.reset();
+    dirs[2].color = OWN_DIR;
+    const EditorMesh recoloured = plain.vertices(VertexList(vertices.begin(), vertices.end()))
+                                      .edges(EdgeList(edges.begin(), edges.end()))
+                                      .dirs(DirList(dirs.begin(), dirs.end()));
+    const EditorMesh selected = recoloured.selectedVertices({"b", "c"}).selectedDirs({3});
+    MeshTopology topology;
+    for (const EditorMesh* mesh : {&plain, &recoloured, &selected, &recoloured, &plain}) {
+        RecordingDrawCtx kept(projectOf(*mesh, Camera{}, flags, settings));
+        drawMeshStandard(kept, *mesh, topology);
+        RecordingDrawCtx fresh(projectOf(*mesh, Camera{}, flags, settings));
+        drawMeshStandard(fresh, *mesh, vertexPosition);
+        const std::vector<DrawCall> a = kept.drawings();
+        const std::vector<DrawCall> b = fresh.drawings();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].op, b[i].op) << i;
+            EXPECT_EQ(a[i].pen, b[i].pen) << i;
+            EXPECT_EQ(a[i].penWidth, b[i].penWidth) << i;
+            EXPECT_EQ(a[i].brush, b[i].brush) << i;
+        }
+    }
+    // The widths and colours the loop compared are the ones wanted.
+    RecordingDrawCtx ctx(projectOf(recoloured, Camera{}, flags, settings));
+    drawMeshStandard(ctx, recoloured, topology);
+    const std::vector<DrawCall> lines = ctx.callsOf("drawLine");
+    EXPECT_EQ(lines[1].pen, OWN_SELECTED_LINE);
+    EXPECT_EQ(lines[1].penWidth, 5);
+    EXPECT_EQ(lines[2].pen, OWN_LINE);
+    EXPECT_EQ(lines[2].penWidth, 2);
+    EXPECT_EQ(ctx.callsOf("drawEllipse")[1].pen, settings.vertexNormalColor);
+    EXPECT_EQ(ctx.callsOf("drawEllipse")[2].pen, OWN_SELECTED_POINT);
+}
+
 TEST(Scene, LabelsPointsByNameAndDirectionsByNumberWhenShown) {
     const EditorMesh mesh =
         meshOf({point("Bod \xC5\xBE", 0, 0, 0)}, {}, {direction(12, "Bod \xC5\xBE", 0, 0)});

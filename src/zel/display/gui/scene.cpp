@@ -55,6 +55,8 @@ void MeshTopology::update(const EditorMesh& mesh) {
     mesh_ = mesh;
     ownPositions_.clear();
     ownPositionsKnown_ = false;
+    looks_ = Looks{};
+    looksKnown_ = false;
     const VertexNameIndex index(mesh.vertices());
     auto at = [&index](const std::string& name) {
         const std::optional<std::size_t> i = index.find(name);
@@ -86,6 +88,31 @@ const std::vector<glm::vec3>& MeshTopology::ownPositions() {
     return ownPositions_;
 }
 
+const MeshTopology::Looks& MeshTopology::looks() {
+    if (!looksKnown_ && mesh_) {
+        auto packed = [](const std::optional<Color>& c) {
+            return c ? (std::uint32_t{c->r} << 16) | (std::uint32_t{c->g} << 8) | c->b : NO_COLOR;
+        };
+        looks_.vertexColors.reserve(mesh_->vertices().size());
+        for (const Vertex& v : mesh_->vertices())
+            looks_.vertexColors.push_back(packed(v.color));
+        looks_.edgeColors.reserve(mesh_->edges().size());
+        looks_.edgeWidths.reserve(mesh_->edges().size());
+        for (const Edge& e : mesh_->edges()) {
+            looks_.edgeColors.push_back(packed(e.color));
+            looks_.edgeWidths.push_back(
+                e.thickness ? static_cast<std::int32_t>(std::min<unsigned>(
+                                  *e.thickness, std::numeric_limits<std::int32_t>::max()))
+                            : -1);
+        }
+        looks_.dirColors.reserve(mesh_->dirs().size());
+        for (const Dir& d : mesh_->dirs())
+            looks_.dirColors.push_back(packed(d.color));
+        looksKnown_ = true;
+    }
+    return looks_;
+}
+
 void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
                   const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
                   const PositionFn& position, MeshTopology* topology) {
@@ -102,11 +129,18 @@ void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& ver
 
 namespace {
 
-// drawMeshAt with the colours' functions known to the compiler: a large model's elements each
-// ask them, and the usual colours are cheap where the call itself is not.
-template <class VertexColor, class EdgeColor, class DirColor>
-void drawMeshAtWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColor& vertexColor,
-                    const EdgeColor& edgeColor, const DirColor& dirColor,
+// A line's width and colour.
+struct EdgeLook {
+    int width;
+    Color color;
+};
+
+// drawMeshAt with the colours' functions known to the compiler, asked by the elements' places in
+// their lists: a large model's elements each ask them, and the usual colours are cheap where the
+// call itself is not.
+template <class VertexColorAt, class EdgeLookAt, class DirColorAt>
+void drawMeshAtWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorAt& vertexColor,
+                    const EdgeLookAt& edgeLook, const DirColorAt& dirColor,
                     const std::vector<glm::vec3>& positions, MeshTopology* topology) {
     const ViewFlags& flags = ctx.flags;
     if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
@@ -140,25 +174,24 @@ void drawMeshAtWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColor& ver
     const wxString noLabel;
 
     if (flags.showEdges) {
-        const EdgeList& edges = mesh.edges();
         const std::vector<std::uint32_t>& ends = topology->edgeEnds();
-        for (std::size_t k = 0; k < edges.size(); ++k) {
+        const std::size_t count = mesh.edges().size();
+        for (std::size_t k = 0; k < count; ++k) {
             const std::uint32_t a = ends[2 * k];
             const std::uint32_t b = ends[2 * k + 1];
-            if (known(a) && known(b))
-                drawEdgeLineAt(ctx, lineWidth(edges[k], ctx.settings), screen[a], screen[b],
-                               edgeColor(edges[k]));
+            if (known(a) && known(b)) {
+                const EdgeLook look = edgeLook(k);
+                drawEdgeLineAt(ctx, look.width, screen[a], screen[b], look.color);
+            }
         }
     }
 
     if (flags.showVertices) {
         // Names are converted only when they are drawn.
         const bool labels = flags.showVertexLabels;
-        for (std::size_t i = 0; i < vertices.size(); ++i) {
-            const Vertex& v = vertices[i];
-            drawVertexGlyphAt(ctx, screen[i], vertexColor(v), false, 1.0,
-                              labels ? toWx(v.id) : noLabel);
-        }
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            drawVertexGlyphAt(ctx, screen[i], vertexColor(i), false, 1.0,
+                              labels ? toWx(vertices[i].id) : noLabel);
     }
 
     if (flags.showDirs) {
@@ -167,13 +200,29 @@ void drawMeshAtWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColor& ver
         const std::vector<std::uint32_t>& points = topology->dirPoints();
         const std::vector<glm::vec3>& vectors = topology->dirVectors();
         for (std::size_t k = 0; k < dirs.size(); ++k) {
-            const Dir& d = dirs[k];
             const std::uint32_t at = points[k];
             if (known(at))
-                drawDirGlyphAt(ctx, labels ? numberLabel(d.id) : noLabel, positions[at],
-                               screen[at], vectors[k], dirColor(d));
+                drawDirGlyphAt(ctx, labels ? numberLabel(dirs[k].id) : noLabel, positions[at],
+                               screen[at], vectors[k], dirColor(k));
         }
     }
+}
+
+// drawMeshAtWith with colours chosen from the elements themselves.
+template <class VertexColor, class EdgeColor, class DirColor>
+void drawMeshByElements(DrawCtx& ctx, const EditorMesh& mesh, const VertexColor& vertexColor,
+                        const EdgeColor& edgeColor, const DirColor& dirColor,
+                        const std::vector<glm::vec3>& positions, MeshTopology* topology) {
+    const VertexList& vertices = mesh.vertices();
+    const EdgeList& edges = mesh.edges();
+    const DirList& dirs = mesh.dirs();
+    drawMeshAtWith(
+        ctx, mesh, [&](std::size_t i) { return vertexColor(vertices[i]); },
+        [&](std::size_t k) {
+            const Edge& e = edges[k];
+            return EdgeLook{lineWidth(e, ctx.settings), edgeColor(e)};
+        },
+        [&](std::size_t k) { return dirColor(dirs[k]); }, positions, topology);
 }
 
 } // namespace
@@ -181,7 +230,7 @@ void drawMeshAtWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColor& ver
 void drawMeshAt(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
                 const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
                 const std::vector<glm::vec3>& positions, MeshTopology* topology) {
-    drawMeshAtWith(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
+    drawMeshByElements(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
 }
 
 namespace {
@@ -234,8 +283,32 @@ void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, MeshTopology& topolo
 
 void drawMeshStandardAt(DrawCtx& ctx, const EditorMesh& mesh, const std::vector<glm::vec3>& positions,
                         MeshTopology* topology) {
+    if (topology && mesh.selectedVertices().empty() && mesh.selectedDirs().empty()) {
+        // Nothing selected: each element in its own colour, else the normal one, as the
+        // topology keeps them.
+        topology->update(mesh);
+        const MeshTopology::Looks& looks = topology->looks();
+        const Settings& s = ctx.settings;
+        auto own = [](std::uint32_t packed, Color otherwise) {
+            if (packed == MeshTopology::NO_COLOR)
+                return otherwise;
+            return Color{static_cast<std::uint8_t>(packed >> 16),
+                         static_cast<std::uint8_t>(packed >> 8), static_cast<std::uint8_t>(packed)};
+        };
+        drawMeshAtWith(
+            ctx, mesh,
+            [&](std::size_t i) { return own(looks.vertexColors[i], s.vertexNormalColor); },
+            [&](std::size_t k) {
+                const std::int32_t width = looks.edgeWidths[k];
+                return EdgeLook{width < 0 ? s.edgeThickness : width,
+                                own(looks.edgeColors[k], s.edgeNormalColor)};
+            },
+            [&](std::size_t k) { return own(looks.dirColors[k], s.dirNormalColor); }, positions,
+            topology);
+        return;
+    }
     withStandardColors(ctx, mesh, [&](const auto& vertexColor, const auto& edgeColor, const auto& dirColor) {
-        drawMeshAtWith(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
+        drawMeshByElements(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
     });
 }
 

@@ -39,10 +39,25 @@ public:
     // that found the positions again.
     const std::vector<glm::vec3>& ownPositions();
 
+    // The elements' own colours and line widths, packed, as a paint in the usual colours reads
+    // them while nothing is selected (found at the first call after an update that found the
+    // positions again): reading them from the elements themselves, tens of bytes apart, costs a
+    // large model more than choosing the colours.
+    static constexpr std::uint32_t NO_COLOR = 0xffffffffu; // else 0xRRGGBB
+    struct Looks {
+        std::vector<std::uint32_t> vertexColors;
+        std::vector<std::uint32_t> edgeColors;
+        std::vector<std::int32_t> edgeWidths; // -1: the width the settings give
+        std::vector<std::uint32_t> dirColors;
+    };
+    const Looks& looks();
+
 private:
     std::optional<EditorMesh> mesh_; // keeps the lists compared against alive
     std::vector<glm::vec3> ownPositions_;
     bool ownPositionsKnown_ = false;
+    Looks looks_;
+    bool looksKnown_ = false;
     std::vector<std::uint32_t> edgeEnds_;
     std::vector<std::uint32_t> dirPoints_;
     std::vector<glm::vec3> dirVectors_;
