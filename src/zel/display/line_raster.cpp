@@ -149,33 +149,39 @@ void LineRaster::Band::line(const Op& op) {
                        });
         return;
     }
+    // Counted in locals: the image's pixels are words like these, so counting in members would
+    // make the compiler store and reload them around every write of a pixel.
+    std::uint32_t asked = 0;
+    std::uint32_t found = 0;
     forEachLineRun(
         op.a, op.b, op.c, op.d, width, rows_,
         [&](int yFrom, int yTo, int x0, int x1) {
-            ++maskAsked_;
+            ++asked;
             if (painted_.all(yFrom, yTo, x0, x1)) {
-                ++maskFound_;
+                ++found;
                 return;
             }
             fillRows(image_, yFrom, yTo, x0, x1, pixel);
             painted_.mark(yFrom, yTo, x0, x1);
         },
         [&](int yFrom, int yTo, int x0, int x1) {
-            ++maskAsked_;
+            ++asked;
             // A block's rows lie in one row of tiles: its pixels' words answer as cheaply as
             // the full tiles' bits, unless the box spans many tiles.
-            const bool found =
+            const bool drawn =
                 (x1 - x0 > 4 * PaintedMask::TILE && painted_.tilesFull(yFrom, yTo, x0, x1)) ||
                 painted_.all(yFrom, yTo, x0, x1);
-            maskFound_ += found ? 1 : 0;
-            return found;
+            found += drawn ? 1 : 0;
+            return drawn;
         },
         [&](int yFrom, int yTo, int x0, int x1) {
-            const bool found = painted_.blocksFull(yFrom, yTo, x0, x1);
-            maskAsked_ += found ? 1 : 0;
-            maskFound_ += found ? 1 : 0;
-            return found;
+            const bool drawn = painted_.blocksFull(yFrom, yTo, x0, x1);
+            asked += drawn ? 1 : 0;
+            found += drawn ? 1 : 0;
+            return drawn;
         });
+    maskAsked_ += asked;
+    maskFound_ += found;
     if (++maskLines_ == MASK_PROBE_LINES) {
         if (maskFound_ * MASK_MIN_SHARE < maskAsked_)
             maskSkip_ = MASK_SKIP_LINES;
