@@ -90,7 +90,7 @@ void drawBoth(Picture& want, LineRaster& raster, const Element& e, const Stamps&
 }
 
 // Runs of elements with other drawing between them: long lines that pile up in two colours,
-// short ones, wide ones, lines far outside, markers among them.
+// short ones, wide ones, lines far outside, markers among them, and elements repeated.
 std::vector<std::vector<Element>> randomRuns(unsigned seed) {
     std::mt19937 random(seed);
     auto in = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
@@ -115,6 +115,16 @@ std::vector<std::vector<Element>> randomRuns(unsigned seed) {
                 e.x2 = in(-30, W + 30);
                 e.y2 = in(-30, H + 30);
                 e.width = in(0, 99) < 85 ? 1 : in(2, 5);
+            } else if (what < 75 && !run.empty() && !run.back().stamp) {
+                // A line again, either way round, in its colour: left out while only lines of its
+                // colour came between, drawn again where another colour or a marker did.
+                const int back = in(0, 1) == 0 ? in(1, std::min<int>(8, static_cast<int>(run.size())))
+                                               : in(1, static_cast<int>(run.size()));
+                e = run[run.size() - static_cast<std::size_t>(back)];
+                if (in(0, 1) == 1 && !e.stamp) {
+                    std::swap(e.x1, e.x2);
+                    std::swap(e.y1, e.y2);
+                }
             } else if (what < 95) { // short, as in a mesh
                 e.x1 = in(-5, W + 5);
                 e.y1 = in(-5, H + 5);
@@ -226,6 +236,47 @@ TEST(LineRaster, BandsOnlyRunsOfLongElements) {
         }
         raster.finish();
         EXPECT_EQ(raster.bandedRuns(), longLines ? 1u : 0u) << (longLines ? "long" : "short");
+    }
+}
+
+// A line laid in again is left out only while lines of its colour alone came between: after a
+// line of another colour, a marker or other drawing over it, it is drawn again (either way round).
+TEST(LineRaster, DrawsALineAgainOverWhatCameBetween) {
+    const Stamps stamps;
+    const PixelRect clip{0, 0, W, H};
+    const std::uint32_t black = 0xff000000u, red = 0xffc81414u, blue = 0xff1414c8u;
+    const Element line{false, 10, 10, 200, 150, 2, black};
+    Element reversed = line;
+    std::swap(reversed.x1, reversed.x2);
+    std::swap(reversed.y1, reversed.y2);
+    const Element crossing{false, 10, 150, 200, 10, 3, red};
+    const Element marker{true, 100, 75, 0, 0, 0, red, blue};
+    const Element sameColour{false, 0, 80, W, 80, 1, black};
+    for (const Element& between : {crossing, marker, sameColour}) {
+        for (const Element& again : {line, reversed}) {
+            const char* what = between.stamp ? "marker" : between.pixel == red ? "red line" : "black line";
+            Picture want;
+            Picture got;
+            auto differing = [&] {
+                int n = 0;
+                for (int y = 0; y < H; ++y)
+                    for (int x = 0; x < W; ++x)
+                        n += want.at(x, y) != got.at(x, y);
+                return n;
+            };
+            LineRaster raster(got.image(clip));
+            drawBoth(want, raster, line, stamps, clip);
+            drawBoth(want, raster, between, stamps, clip);
+            drawBoth(want, raster, again, stamps, clip);
+            raster.finish();
+            EXPECT_EQ(differing(), 0) << what;
+            // Other drawing over the line, then the line again.
+            want.at(105, 79) = got.at(105, 79) = 0xffffffffu;
+            drawBoth(want, raster, again, stamps, clip);
+            raster.finish();
+            EXPECT_EQ(differing(), 0) << what << ", then other drawing";
+            EXPECT_EQ(got.at(105, 79), black);
+        }
     }
 }
 

@@ -136,6 +136,22 @@ TEST_P(LineSpansAgainstRowByRow, GiveTheSameSpans) {
     }
 }
 
+// The raster leaves out a line laid in before from its other end: both ways round must give the
+// very same pixels.
+TEST_P(LineSpansAgainstRowByRow, AreTheSameFromEitherEnd) {
+    std::mt19937 rng(20261214);
+    for (int n = 0; n < 20000; ++n) {
+        const Line l = GetParam().make(rng);
+        Spans forth, back;
+        forEachLineSpan(l.x1, l.y1, l.x2, l.y2, l.width, l.clip,
+                        [&](int y, int x0, int xEnd) { forth.emplace_back(y, x0, xEnd); });
+        forEachLineSpan(l.x2, l.y2, l.x1, l.y1, l.width, l.clip,
+                        [&](int y, int x0, int xEnd) { back.emplace_back(y, x0, xEnd); });
+        ASSERT_EQ(forth, back) << "line (" << l.x1 << ", " << l.y1 << ") to (" << l.x2 << ", "
+                               << l.y2 << "), width " << l.width;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Random, LineSpansAgainstRowByRow,
     testing::Values(

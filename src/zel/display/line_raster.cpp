@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <vector>
 
 #include "zel/display/band_worker.h"
 #include "zel/display/painted_mask.h"
@@ -223,9 +224,57 @@ void LineRaster::Band::stamp(const Op& op) {
     }
 }
 
+// The lines laid in lately since the pixel value changed or anything but a line was laid in, in
+// a table of a fixed size where a later line may take an earlier one's place: repeated lines
+// mostly come near each other, and a table that stays in the cache costs a mesh without repeats
+// little.
+class LineRaster::RecentLines {
+public:
+    // Whether a line of the same ends (either way round, which gives the same pixels) and width was
+    // laid in since the last forget(); it is remembered from now on.
+    bool seen(const Op& op) {
+        std::int32_t x1 = op.a, y1 = op.b, x2 = op.c, y2 = op.d;
+        if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        const std::int32_t width = static_cast<std::int32_t>(op.other);
+        if (entries_.empty())
+            entries_.assign(SIZE, Entry{});
+        std::uint64_t h = static_cast<std::uint32_t>(x1) * 0x9e3779b97f4a7c15u;
+        h = (h ^ static_cast<std::uint32_t>(y1)) * 0xbf58476d1ce4e5b9u;
+        h = (h ^ static_cast<std::uint32_t>(x2)) * 0x94d049bb133111ebu;
+        h = (h ^ static_cast<std::uint32_t>(y2) ^ (std::uint64_t{static_cast<std::uint32_t>(width)} << 32)) *
+            0x9e3779b97f4a7c15u;
+        Entry& e = entries_[static_cast<std::size_t>(h >> (64 - SIZE_BITS))];
+        if (e.generation == generation_ && e.x1 == x1 && e.y1 == y1 && e.x2 == x2 && e.y2 == y2 &&
+            e.width == width)
+            return true;
+        e = Entry{x1, y1, x2, y2, width, generation_};
+        return false;
+    }
+    void forget() {
+        if (++generation_ == 0) {
+            // After four thousand million of these: start the count again.
+            std::fill(entries_.begin(), entries_.end(), Entry{});
+            generation_ = 1;
+        }
+    }
+
+private:
+    static constexpr int SIZE_BITS = 13;
+    static constexpr std::size_t SIZE = std::size_t{1} << SIZE_BITS; // 192 kB
+    struct Entry {
+        std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, width = 0;
+        std::uint32_t generation = 0; // never the current one
+    };
+    std::vector<Entry> entries_;
+    std::uint32_t generation_ = 1;
+};
+
 LineRaster::LineRaster(const PixelImage& image, const Options& options)
     : image_(image), options_(options), upper_(std::make_unique<Band>(image)),
-      lower_(std::make_unique<Band>(image)) {
+      lower_(std::make_unique<Band>(image)), recent_(std::make_unique<RecentLines>()) {
     options_.longestRun = std::max<std::size_t>(options_.longestRun, 1);
     maxBlocks_ = (options_.longestRun + BLOCK - 1) / BLOCK;
     options_.twoBands = options_.twoBands && BandWorker::available() &&
@@ -250,6 +299,16 @@ void LineRaster::stamp(const StampRun* runs, std::size_t count, int left, int to
 }
 
 void LineRaster::add(const Op& element) {
+    if (element.runs) {
+        recent_->forget();
+    } else {
+        if (!recentPixel_ || *recentPixel_ != element.pixel) {
+            recent_->forget();
+            recentPixel_ = element.pixel;
+        }
+        if (recent_->seen(element))
+            return;
+    }
     if (!banded_) {
         upper_->draw(element);
         if (!startTried_)
@@ -370,9 +429,10 @@ void LineRaster::finish() {
         }
         upper_->setRows(clip.top, clip.bottom);
     }
-    // What comes next may draw over the pixels the masks know.
+    // What comes next may draw over the pixels the masks know, and over the lines laid in.
     upper_->forget();
     lower_->forget();
+    recent_->forget();
     sinceFinish_ = 0;
     rowsSinceFinish_ = 0;
     startTried_ = false;

@@ -62,7 +62,10 @@ struct StampRun {
 //
 // Each band keeps a PaintedMask of the pixels its lines set in their latest colour, and leaves
 // out the blocks of a line's rows that are set already; where lines seldom cross, the mask is
-// asked less (see the source).
+// asked less (see the source). Before that, a line with the same ends (either way round) and
+// width as one laid in lately is left out whole, where every element since was a line of the same
+// pixel value: it would set no pixel the first did not (a mesh's shared sides, or lines to and
+// from the same points, repeat so).
 class LineRaster {
 public:
     struct Options {
@@ -111,6 +114,7 @@ public:
         std::uint32_t other;     // the line's width, or the stamp's brush's pixel
     };
     class Band;
+    class RecentLines;
 
 private:
     void add(const Op& op);
@@ -125,6 +129,8 @@ private:
     Options options_;
     std::unique_ptr<Band> upper_; // the calling thread's: the whole clipping outside a banded run
     std::unique_ptr<Band> lower_; // the worker's
+    std::unique_ptr<RecentLines> recent_;
+    std::optional<std::uint32_t> recentPixel_; // the pixel value of the lines it knows
     std::size_t sinceFinish_ = 0;
     std::int64_t rowsSinceFinish_ = 0; // the rows those elements reach over
     bool startTried_ = false;
