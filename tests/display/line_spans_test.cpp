@@ -118,37 +118,25 @@ const PixelRect VIEW{0, 0, 1100, 800};
 } // namespace
 
 // The rasteriser that splits the rows into bands must set exactly the pixels of the plain one
-// that crosses every side of the rectangle in every row, in the same order.
+// that crosses every side of the rectangle in every row, in the same order; and the same from
+// either end, as the raster leaves out a line laid in before the other way round.
 TEST_P(LineSpansAgainstRowByRow, GiveTheSameSpans) {
     std::mt19937 rng(20261213);
     for (int n = 0; n < 20000; ++n) {
         const Line l = GetParam().make(rng);
-        Spans fast, plain;
+        Spans fast, plain, back;
         forEachLineSpan(l.x1, l.y1, l.x2, l.y2, l.width, l.clip,
                         [&](int y, int x0, int xEnd) { fast.emplace_back(y, x0, xEnd); });
         testing_ref::forEachLineSpanByRows(
             l.x1, l.y1, l.x2, l.y2, l.width, l.clip,
             [&](int y, int x0, int xEnd) { plain.emplace_back(y, x0, xEnd); });
+        forEachLineSpan(l.x2, l.y2, l.x1, l.y1, l.width, l.clip,
+                        [&](int y, int x0, int xEnd) { back.emplace_back(y, x0, xEnd); });
         ASSERT_EQ(fast, plain) << "line (" << l.x1 << ", " << l.y1 << ") to (" << l.x2 << ", "
                                << l.y2 << "), width " << l.width << ", clip " << l.clip.left
                                << " " << l.clip.top << " " << l.clip.right << " "
                                << l.clip.bottom;
-    }
-}
-
-// The raster leaves out a line laid in before from its other end: both ways round must give the
-// very same pixels.
-TEST_P(LineSpansAgainstRowByRow, AreTheSameFromEitherEnd) {
-    std::mt19937 rng(20261214);
-    for (int n = 0; n < 20000; ++n) {
-        const Line l = GetParam().make(rng);
-        Spans forth, back;
-        forEachLineSpan(l.x1, l.y1, l.x2, l.y2, l.width, l.clip,
-                        [&](int y, int x0, int xEnd) { forth.emplace_back(y, x0, xEnd); });
-        forEachLineSpan(l.x2, l.y2, l.x1, l.y1, l.width, l.clip,
-                        [&](int y, int x0, int xEnd) { back.emplace_back(y, x0, xEnd); });
-        ASSERT_EQ(forth, back) << "line (" << l.x1 << ", " << l.y1 << ") to (" << l.x2 << ", "
-                               << l.y2 << "), width " << l.width;
+        ASSERT_EQ(fast, back) << "the other way round";
     }
 }
 

@@ -66,6 +66,25 @@ std::vector<DrawCall> only(const std::vector<DrawCall>& calls, const std::string
     return out;
 }
 
+// A paint with a kept topology draws exactly what one without it draws.
+void expectKeptDrawsAsFresh(const EditorMesh& mesh, MeshTopology& topology, const Camera& camera,
+                            const ViewFlags& flags, const Settings& settings) {
+    RecordingDrawCtx kept(projectOf(mesh, camera, flags, settings));
+    drawMeshStandard(kept, mesh, topology);
+    RecordingDrawCtx fresh(projectOf(mesh, camera, flags, settings));
+    drawMeshStandard(fresh, mesh, vertexPosition);
+    const std::vector<DrawCall> a = kept.drawings();
+    const std::vector<DrawCall> b = fresh.drawings();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].op, b[i].op) << i;
+        EXPECT_EQ(a[i].args, b[i].args) << i;
+        EXPECT_EQ(a[i].pen, b[i].pen) << i;
+        EXPECT_EQ(a[i].penWidth, b[i].penWidth) << i;
+        EXPECT_EQ(a[i].brush, b[i].brush) << i;
+    }
+}
+
 } // namespace
 
 TEST(Scene, ColoursSelectedThenOwnThenNormal) {
@@ -157,20 +176,8 @@ TEST(Scene, KeptTopologyFollowsMovedPoints) {
     dirs[2].elev = Angle(-20, AngleUnit::DEG);
     const EditorMesh turned = after.dirs(DirList(dirs.begin(), dirs.end()));
     MeshTopology topology;
-    for (const EditorMesh* mesh : {&before, &after, &after, &turned}) {
-        RecordingDrawCtx kept(projectOf(*mesh, fromBelow(), flags));
-        drawMeshStandard(kept, *mesh, topology);
-        RecordingDrawCtx fresh(projectOf(*mesh, fromBelow(), flags));
-        drawMeshStandard(fresh, *mesh, vertexPosition);
-        const std::vector<DrawCall> a = kept.drawings();
-        const std::vector<DrawCall> b = fresh.drawings();
-        ASSERT_EQ(a.size(), b.size());
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(a[i].op, b[i].op) << i;
-            EXPECT_EQ(a[i].args, b[i].args) << i;
-            EXPECT_EQ(a[i].pen, b[i].pen) << i;
-        }
-    }
+    for (const EditorMesh* mesh : {&before, &after, &after, &turned})
+        expectKeptDrawsAsFresh(*mesh, topology, fromBelow(), flags, Settings{});
     RecordingDrawCtx ctx(projectOf(turned, fromBelow(), flags));
     drawMeshStandard(ctx, turned, topology);
     const glm::vec2 d = ctx.project(glm::vec3(0.25f, 1.0f, 0.0f));
@@ -200,21 +207,8 @@ TEST(Scene, KeptTopologyFollowsOwnColoursAndSelection) {
                                       .dirs(DirList(dirs.begin(), dirs.end()));
     const EditorMesh selected = recoloured.selectedVertices({"b", "c"}).selectedDirs({3});
     MeshTopology topology;
-    for (const EditorMesh* mesh : {&plain, &recoloured, &selected, &recoloured, &plain}) {
-        RecordingDrawCtx kept(projectOf(*mesh, Camera{}, flags, settings));
-        drawMeshStandard(kept, *mesh, topology);
-        RecordingDrawCtx fresh(projectOf(*mesh, Camera{}, flags, settings));
-        drawMeshStandard(fresh, *mesh, vertexPosition);
-        const std::vector<DrawCall> a = kept.drawings();
-        const std::vector<DrawCall> b = fresh.drawings();
-        ASSERT_EQ(a.size(), b.size());
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            EXPECT_EQ(a[i].op, b[i].op) << i;
-            EXPECT_EQ(a[i].pen, b[i].pen) << i;
-            EXPECT_EQ(a[i].penWidth, b[i].penWidth) << i;
-            EXPECT_EQ(a[i].brush, b[i].brush) << i;
-        }
-    }
+    for (const EditorMesh* mesh : {&plain, &recoloured, &selected, &recoloured, &plain})
+        expectKeptDrawsAsFresh(*mesh, topology, Camera{}, flags, settings);
     // The widths and colours the loop compared are the ones wanted.
     RecordingDrawCtx ctx(projectOf(recoloured, Camera{}, flags, settings));
     drawMeshStandard(ctx, recoloured, topology);
