@@ -18,6 +18,8 @@ namespace zel {
 
 namespace {
 
+// The reason is read from errno by the caller before anything else runs: formatting the message
+// may change errno, and the arguments of one call are evaluated in no fixed order.
 wxString withReason(const wxString& what, int err) {
     // TRANSLATORS: a failed file operation, then the system's reason, e.g. "No space left on device"
     return wxString::Format(_("%s: %s"), what, wxSysErrorMsgStr(err));
@@ -50,8 +52,10 @@ std::string folderOf(const std::string& path) {
 // Devices and pipes cannot be replaced: they take the bytes as they come.
 std::optional<wxString> writeInPlace(const std::string& path, std::string_view bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        return withReason(wxString::Format(_("Cannot open \"%s\""), toWx(path)), errno);
+    if (fd < 0) {
+        const int reason = errno; // before anything else may change it
+        return withReason(wxString::Format(_("Cannot open \"%s\""), toWx(path)), reason);
+    }
     int err = 0;
     const bool written = writeAll(fd, bytes, err);
     if (::close(fd) != 0 && written)
@@ -86,17 +90,21 @@ std::optional<wxString> writeFileAtomically(const std::string& path, std::string
         if (!S_ISREG(st.st_mode))
             return writeInPlace(target, bytes);
         // Renaming needs only the folder's permission; a file the user may not write stays.
-        if (::access(target.c_str(), W_OK) != 0)
-            return withReason(wxString::Format(_("Cannot write \"%s\""), toWx(path)), errno);
+        if (::access(target.c_str(), W_OK) != 0) {
+            const int reason = errno;
+            return withReason(wxString::Format(_("Cannot write \"%s\""), toWx(path)), reason);
+        }
         exists = true;
     }
 
     const std::string folder = folderOf(target);
     std::string temp = folder + "/.zel-save-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        const int reason = errno;
         return withReason(
-            wxString::Format(_("Cannot create a file in the folder \"%s\""), toWx(folder)), errno);
+            wxString::Format(_("Cannot create a file in the folder \"%s\""), toWx(folder)), reason);
+    }
 
     // The new file takes the place of the old one, so it takes its permissions and owner too.
     if (exists) {
