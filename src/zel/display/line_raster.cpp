@@ -16,9 +16,10 @@ namespace {
 
 // Each band has at least this many rows: below that the hand-over costs more than it saves.
 constexpr int MIN_BAND_ROWS = 64;
-// The split falls on a multiple of the rasteriser's large blocks, so neither band has a block cut
-// in two.
-constexpr int SPLIT_ALIGN = LINE_BLOCK_ROWS * LINE_BLOCK_ROWS_PER_LARGE;
+// The split falls on a multiple of the rasteriser's blocks, so neither band has a block cut in
+// two. A large block may be (each band then asks about its part), but parting on large blocks
+// left the split swinging across the few rows where the lines of a large model crowd.
+constexpr int SPLIT_ALIGN = LINE_BLOCK_ROWS;
 // Elements are handed to the worker in blocks of this many (32 kB).
 constexpr std::size_t BLOCK = 1024;
 // The painted mask is asked about this many lines at a time; where it finds fewer than one in
@@ -34,7 +35,8 @@ constexpr std::size_t STEER_MIN_BLOCKS = 4;
 // computes what it draws besides drawing its band, so it takes fewer rows. The cost of a row is
 // far from even (lines crowd the middle of the view), so the share is moved along the secant
 // through the last two runs (share against how much longer the caller took than the worker)
-// where that is sound, else to where even rows would balance the last run.
+// where that is sound, else along the last sound secant's slope (as after a run at the same
+// share), else to where even rows would balance the last run.
 class SplitSteer {
 public:
     double share(int height) {
@@ -43,6 +45,7 @@ public:
             height_ = height;
             share_ = 0.5;
             havePrevious_ = false;
+            haveSlope_ = false;
         }
         return share_;
     }
@@ -52,15 +55,20 @@ public:
         const std::lock_guard lock(mutex_);
         if (height != height_)
             return;
-        double next = 0.5 * share + 0.5 * evenShare;
         if (havePrevious_ && std::abs(share - previousShare_) > 1e-6) {
             const double slope = (excess - previousExcess_) / (share - previousShare_);
             // More rows to the worker take time off the caller: the slope must fall.
             if (slope < 0.0) {
-                const double step = std::clamp(-excess / slope, -MAX_STEP, MAX_STEP);
-                next = share + DAMPING * step;
+                slope_ = slope;
+                haveSlope_ = true;
             }
         }
+        // Without a sound secant now (as after a run at the same share) the slope found last
+        // serves: the rows where lines crowd make even rows a poor guess, which would throw the
+        // split far off.
+        double next = 0.5 * share + 0.5 * evenShare;
+        if (haveSlope_)
+            next = share + DAMPING * std::clamp(-excess / slope_, -MAX_STEP, MAX_STEP);
         previousShare_ = share;
         previousExcess_ = excess;
         havePrevious_ = true;
@@ -74,6 +82,8 @@ private:
     int height_ = 0;
     double share_ = 0.5;
     bool havePrevious_ = false;
+    bool haveSlope_ = false;
+    double slope_ = 0.0;
     double previousShare_ = 0.0;
     double previousExcess_ = 0.0;
 };
