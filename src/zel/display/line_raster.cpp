@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "zel/display/band_worker.h"
@@ -240,6 +241,13 @@ void LineRaster::Band::stamp(const Op& op) {
 // little.
 class LineRaster::RecentLines {
 public:
+    // The pixel value of the lines to come: a different one forgets every line.
+    void setValue(std::uint32_t value) {
+        if (!value_ || *value_ != value) {
+            forget();
+            value_ = value;
+        }
+    }
     // Whether a line of the same ends (either way round, which gives the same pixels) and width was
     // laid in since the last forget(); it is remembered from now on.
     bool seen(const Op& op) {
@@ -280,6 +288,7 @@ private:
     };
     std::vector<Entry> entries_;
     std::uint32_t generation_ = 1;
+    std::optional<std::uint32_t> value_;
 };
 
 LineRaster::LineRaster(const PixelImage& image, const Options& options)
@@ -312,10 +321,7 @@ void LineRaster::add(const Op& element) {
     if (element.runs) {
         recent_->forget();
     } else {
-        if (!recentPixel_ || *recentPixel_ != element.pixel) {
-            recent_->forget();
-            recentPixel_ = element.pixel;
-        }
+        recent_->setValue(element.pixel);
         if (recent_->seen(element))
             return;
     }

@@ -130,7 +130,6 @@ private:
     std::unique_ptr<Band> upper_; // the calling thread's: the whole clipping outside a banded run
     std::unique_ptr<Band> lower_; // the worker's
     std::unique_ptr<RecentLines> recent_;
-    std::optional<std::uint32_t> recentPixel_; // the pixel value of the lines it knows
     std::size_t sinceFinish_ = 0;
     std::int64_t rowsSinceFinish_ = 0; // the rows those elements reach over
     bool startTried_ = false;

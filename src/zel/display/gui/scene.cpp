@@ -28,10 +28,29 @@ wxString numberLabel(unsigned n) {
     return wxString(digits + first, static_cast<std::size_t>(16 - first));
 }
 
-int lineWidth(const Edge& e, const Settings& settings) {
+// Whether the view shows lines, points or directions at all.
+bool drawsAnyElement(const ViewFlags& flags) {
+    return flags.showEdges || flags.showVertices || flags.showDirs;
+}
+
+// A line's own width, -1 where it has none.
+int ownLineWidth(const Edge& e) {
     if (!e.thickness)
-        return settings.edgeThickness;
+        return -1;
     return static_cast<int>(std::min<unsigned>(*e.thickness, std::numeric_limits<int>::max()));
+}
+
+int lineWidth(int own, const Settings& settings) {
+    return own < 0 ? settings.edgeThickness : own;
+}
+
+// Where each point is drawn.
+std::vector<glm::vec3> positionsOf(const VertexList& vertices, const PositionFn& position) {
+    std::vector<glm::vec3> positions;
+    positions.reserve(vertices.size());
+    for (const Vertex& v : vertices)
+        positions.push_back(position(v));
+    return positions;
 }
 
 } // namespace
@@ -80,9 +99,7 @@ void MeshTopology::update(const EditorMesh& mesh) {
 
 const std::vector<glm::vec3>& MeshTopology::ownPositions() {
     if (!ownPositionsKnown_ && mesh_) {
-        ownPositions_.reserve(mesh_->vertices().size());
-        for (const Vertex& v : mesh_->vertices())
-            ownPositions_.push_back(vertexPosition(v));
+        ownPositions_ = positionsOf(mesh_->vertices(), vertexPosition);
         ownPositionsKnown_ = true;
     }
     return ownPositions_;
@@ -90,24 +107,18 @@ const std::vector<glm::vec3>& MeshTopology::ownPositions() {
 
 const MeshTopology::Looks& MeshTopology::looks() {
     if (!looksKnown_ && mesh_) {
-        auto packed = [](const std::optional<Color>& c) {
-            return c ? (std::uint32_t{c->r} << 16) | (std::uint32_t{c->g} << 8) | c->b : NO_COLOR;
-        };
         looks_.vertexColors.reserve(mesh_->vertices().size());
         for (const Vertex& v : mesh_->vertices())
-            looks_.vertexColors.push_back(packed(v.color));
+            looks_.vertexColors.push_back(v.color);
         looks_.edgeColors.reserve(mesh_->edges().size());
         looks_.edgeWidths.reserve(mesh_->edges().size());
         for (const Edge& e : mesh_->edges()) {
-            looks_.edgeColors.push_back(packed(e.color));
-            looks_.edgeWidths.push_back(
-                e.thickness ? static_cast<std::int32_t>(std::min<unsigned>(
-                                  *e.thickness, std::numeric_limits<std::int32_t>::max()))
-                            : -1);
+            looks_.edgeColors.push_back(e.color);
+            looks_.edgeWidths.push_back(ownLineWidth(e));
         }
         looks_.dirColors.reserve(mesh_->dirs().size());
         for (const Dir& d : mesh_->dirs())
-            looks_.dirColors.push_back(packed(d.color));
+            looks_.dirColors.push_back(d.color);
         looksKnown_ = true;
     }
     return looks_;
@@ -116,15 +127,10 @@ const MeshTopology::Looks& MeshTopology::looks() {
 void drawMeshWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorFn& vertexColor,
                   const EdgeColorFn& edgeColor, const DirColorFn& dirColor,
                   const PositionFn& position, MeshTopology* topology) {
-    const ViewFlags& flags = ctx.flags;
-    if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
+    if (!drawsAnyElement(ctx.flags))
         return;
-    const VertexList& vertices = mesh.vertices();
-    std::vector<glm::vec3> positions;
-    positions.reserve(vertices.size());
-    for (const Vertex& v : vertices)
-        positions.push_back(position(v));
-    drawMeshAt(ctx, mesh, vertexColor, edgeColor, dirColor, positions, topology);
+    drawMeshAt(ctx, mesh, vertexColor, edgeColor, dirColor, positionsOf(mesh.vertices(), position),
+               topology);
 }
 
 namespace {
@@ -143,7 +149,7 @@ void drawMeshAtWith(DrawCtx& ctx, const EditorMesh& mesh, const VertexColorAt& v
                     const EdgeLookAt& edgeLook, const DirColorAt& dirColor,
                     const std::vector<glm::vec3>& positions, MeshTopology* topology) {
     const ViewFlags& flags = ctx.flags;
-    if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
+    if (!drawsAnyElement(flags))
         return;
 
     // Each point is positioned once and found by name once per model, however many lines and
@@ -220,7 +226,7 @@ void drawMeshByElements(DrawCtx& ctx, const EditorMesh& mesh, const VertexColor&
         ctx, mesh, [&](std::size_t i) { return vertexColor(vertices[i]); },
         [&](std::size_t k) {
             const Edge& e = edges[k];
-            return EdgeLook{lineWidth(e, ctx.settings), edgeColor(e)};
+            return EdgeLook{lineWidth(ownLineWidth(e), ctx.settings), edgeColor(e)};
         },
         [&](std::size_t k) { return dirColor(dirs[k]); }, positions, topology);
 }
@@ -263,19 +269,13 @@ template <class Draw> void withStandardColors(DrawCtx& ctx, const EditorMesh& me
 
 void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, const PositionFn& position,
                       MeshTopology* topology) {
-    const ViewFlags& flags = ctx.flags;
-    if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
+    if (!drawsAnyElement(ctx.flags))
         return;
-    std::vector<glm::vec3> positions;
-    positions.reserve(mesh.vertices().size());
-    for (const Vertex& v : mesh.vertices())
-        positions.push_back(position(v));
-    drawMeshStandardAt(ctx, mesh, positions, topology);
+    drawMeshStandardAt(ctx, mesh, positionsOf(mesh.vertices(), position), topology);
 }
 
 void drawMeshStandard(DrawCtx& ctx, const EditorMesh& mesh, MeshTopology& topology) {
-    const ViewFlags& flags = ctx.flags;
-    if (!flags.showEdges && !flags.showVertices && !flags.showDirs)
+    if (!drawsAnyElement(ctx.flags))
         return;
     topology.update(mesh);
     drawMeshStandardAt(ctx, mesh, topology.ownPositions(), &topology);
@@ -289,22 +289,15 @@ void drawMeshStandardAt(DrawCtx& ctx, const EditorMesh& mesh, const std::vector<
         topology->update(mesh);
         const MeshTopology::Looks& looks = topology->looks();
         const Settings& s = ctx.settings;
-        auto own = [](std::uint32_t packed, Color otherwise) {
-            if (packed == MeshTopology::NO_COLOR)
-                return otherwise;
-            return Color{static_cast<std::uint8_t>(packed >> 16),
-                         static_cast<std::uint8_t>(packed >> 8), static_cast<std::uint8_t>(packed)};
-        };
         drawMeshAtWith(
             ctx, mesh,
-            [&](std::size_t i) { return own(looks.vertexColors[i], s.vertexNormalColor); },
+            [&](std::size_t i) { return looks.vertexColors[i].value_or(s.vertexNormalColor); },
             [&](std::size_t k) {
-                const std::int32_t width = looks.edgeWidths[k];
-                return EdgeLook{width < 0 ? s.edgeThickness : width,
-                                own(looks.edgeColors[k], s.edgeNormalColor)};
+                return EdgeLook{lineWidth(looks.edgeWidths[k], s),
+                                looks.edgeColors[k].value_or(s.edgeNormalColor)};
             },
-            [&](std::size_t k) { return own(looks.dirColors[k], s.dirNormalColor); }, positions,
-            topology);
+            [&](std::size_t k) { return looks.dirColors[k].value_or(s.dirNormalColor); },
+            positions, topology);
         return;
     }
     withStandardColors(ctx, mesh, [&](const auto& vertexColor, const auto& edgeColor, const auto& dirColor) {

@@ -39,16 +39,15 @@ public:
     // that found the positions again.
     const std::vector<glm::vec3>& ownPositions();
 
-    // The elements' own colours and line widths, packed, as a paint in the usual colours reads
-    // them while nothing is selected (found at the first call after an update that found the
-    // positions again): reading them from the elements themselves, tens of bytes apart, costs a
-    // large model more than choosing the colours.
-    static constexpr std::uint32_t NO_COLOR = 0xffffffffu; // else 0xRRGGBB
+    // The elements' own colours and line widths, side by side, as a paint in the usual colours
+    // reads them while nothing is selected (found at the first call after an update that found
+    // the positions again): reading them from the elements themselves, tens of bytes apart, costs
+    // a large model more than choosing the colours.
     struct Looks {
-        std::vector<std::uint32_t> vertexColors;
-        std::vector<std::uint32_t> edgeColors;
+        std::vector<std::optional<Color>> vertexColors;
+        std::vector<std::optional<Color>> edgeColors;
         std::vector<std::int32_t> edgeWidths; // -1: the width the settings give
-        std::vector<std::uint32_t> dirColors;
+        std::vector<std::optional<Color>> dirColors;
     };
     const Looks& looks();
 
