@@ -133,28 +133,6 @@ void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& 
     if (firstRow >= endRow)
         return;
 
-    // Level sides cross no row middle that the others do not.
-    Side sides[4];
-    int sideCount = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int j = (i + 1) % 4;
-        if (cy[i] == cy[j])
-            continue;
-        const double yFrom = std::min(cy[i], cy[j]);
-        const double yTo = std::max(cy[i], cy[j]);
-        // Rows with yFrom <= y + 0.5 <= yTo. Subtracting a half is exact at these magnitudes, so
-        // the first is the least whole number not below yFrom - 0.5 and the end the least one
-        // above yTo - 0.5.
-        int first = ceilInt(yFrom - 0.5);
-        int end = ceilInt(yTo - 0.5);
-        if (end + 0.5 <= yTo)
-            ++end;
-        first = std::clamp(first, firstRow, endRow);
-        end = std::clamp(end, first, endRow);
-        if (first < end)
-            sides[sideCount++] = {cx[i], cy[i], (cx[j] - cx[i]) / (cy[j] - cy[i]), first, end};
-    }
-
     // Pixels whose middle lies between the sides' crossings: the smaller pixel on, up to the
     // larger one.
     auto emit = [&](int yFrom, int yTo, int left, int right) {
@@ -187,6 +165,169 @@ void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& 
             emit(y, y + 1, std::min(xp, xq), std::max(xp, xq));
         }
     };
+    // The rows from..to between two sides.
+    auto twoSides = [&](const Side& p, const Side& q, int from, int to) {
+        if (to - from <= SHORT_BAND) {
+            // A band of a few rows (most often where a line's end crosses them): its rows are
+            // laid row by row, which costs less than finding their blocks' boxes.
+            for (int y = from; y < to; ++y) {
+                const int xp = p.pixel(y);
+                const int xq = q.pixel(y);
+                emit(y, y + 1, std::min(xp, xq), std::max(xp, xq));
+            }
+            return;
+        }
+        // Where the caller may know the pixels drawn: large blocks, then blocks. Along each
+        // side the pixel only moves one way, so a block's pixels lie between the sides'
+        // pixels in its first and last rows. Those come from the sides' positions in fixed
+        // point, found once per large block and then a step per row: they drift from the
+        // exact ones by far less than 1/4096 of a pixel, so a position that is not that near
+        // a pixel's edge gives its pixel, and only the others are worked out exactly. A large
+        // block is first asked about roughly: from a pixel left of the least position to two
+        // right of the most, which holds every pixel the exact positions could give.
+        constexpr int FRACTION = 24;
+        constexpr std::int64_t ONE = std::int64_t{1} << FRACTION;
+        constexpr std::int64_t NEAR = ONE >> 12;
+        // Near-level sides cross a row or two: their steps would not fit.
+        const bool stepped = std::abs(p.step) < 65536.0 && std::abs(q.step) < 65536.0;
+        const std::int64_t pStep = stepped ? static_cast<std::int64_t>(p.step * ONE) : 0;
+        const std::int64_t qStep = stepped ? static_cast<std::int64_t>(q.step * ONE) : 0;
+        auto position = [&](const Side& side, int y) {
+            return static_cast<std::int64_t>((side.at(y + 0.5) - 0.5) * static_cast<double>(ONE));
+        };
+        // The pixel of a side in row y at the given position, which is the side's there.
+        auto clearOfEdge = [](std::int64_t at) {
+            const std::int64_t fraction = at & (ONE - 1);
+            return fraction > NEAR && fraction < ONE - NEAR;
+        };
+        auto pixelAt = [&](const Side& side, std::int64_t at, int y) -> std::int64_t {
+            if (clearOfEdge(at))
+                return (at >> FRACTION) + 1;
+            return side.pixel(y);
+        };
+        constexpr int LARGE = LINE_BLOCK_ROWS * LINE_BLOCK_ROWS_PER_LARGE;
+        for (int large = from; large < to;) {
+            const int largeEnd = std::min(to, (large & -LARGE) + LARGE);
+            std::int64_t pAt = 0, qAt = 0;
+            if (stepped) {
+                pAt = position(p, large);
+                qAt = position(q, large);
+                if (largeEnd - large > LINE_BLOCK_ROWS) {
+                    const std::int64_t pEnd = pAt + (largeEnd - large) * pStep;
+                    const std::int64_t qEnd = qAt + (largeEnd - large) * qStep;
+                    const std::int64_t least =
+                        std::min(std::min(pAt, pEnd), std::min(qAt, qEnd)) >> FRACTION;
+                    const std::int64_t most =
+                        (std::max(std::max(pAt, pEnd), std::max(qAt, qEnd)) >> FRACTION) + 2;
+                    const int x0 = static_cast<int>(std::max<std::int64_t>(clip.left, least));
+                    const int xEnd = static_cast<int>(std::min<std::int64_t>(clip.right, most));
+                    if (x0 >= xEnd || coveredRoughly(large, largeEnd, x0, xEnd)) {
+                        large = largeEnd;
+                        continue;
+                    }
+                }
+            }
+            for (int block = large; block < largeEnd;) {
+                const int blockEnd =
+                    std::min(largeEnd, (block & -LINE_BLOCK_ROWS) + LINE_BLOCK_ROWS);
+                const int last = blockEnd - 1;
+                std::int64_t left, right;
+                if (stepped) {
+                    const std::int64_t pLast = pAt + (last - block) * pStep;
+                    const std::int64_t qLast = qAt + (last - block) * qStep;
+                    // The least and most positions give the least and most pixels, unless
+                    // one of them is near a pixel's edge, where the ones near it could
+                    // fall either way.
+                    const std::int64_t least =
+                        std::min(std::min(pAt, pLast), std::min(qAt, qLast));
+                    const std::int64_t most =
+                        std::max(std::max(pAt, pLast), std::max(qAt, qLast));
+                    if (clearOfEdge(least) && clearOfEdge(most)) {
+                        left = (least >> FRACTION) + 1;
+                        right = (most >> FRACTION) + 1;
+                    } else {
+                        const std::int64_t p0 = pixelAt(p, pAt, block);
+                        const std::int64_t p1 = pixelAt(p, pLast, last);
+                        const std::int64_t q0 = pixelAt(q, qAt, block);
+                        const std::int64_t q1 = pixelAt(q, qLast, last);
+                        left = std::min(std::min(p0, p1), std::min(q0, q1));
+                        right = std::max(std::max(p0, p1), std::max(q0, q1));
+                    }
+                    pAt = pLast + pStep;
+                    qAt = qLast + qStep;
+                } else {
+                    const std::int64_t p0 = p.pixel(block);
+                    const std::int64_t p1 = p.pixel(last);
+                    const std::int64_t q0 = q.pixel(block);
+                    const std::int64_t q1 = q.pixel(last);
+                    left = std::min(std::min(p0, p1), std::min(q0, q1));
+                    right = std::max(std::max(p0, p1), std::max(q0, q1));
+                }
+                const int x0 = static_cast<int>(std::max<std::int64_t>(clip.left, left));
+                const int xEnd = static_cast<int>(std::min<std::int64_t>(clip.right, right));
+                if (x0 < xEnd && !covered(block, blockEnd, x0, xEnd))
+                    between(p, q, block, blockEnd);
+                block = blockEnd;
+            }
+            large = largeEnd;
+        }
+    };
+
+    // Mostly no side is level and no row's middle falls on a corner: then the top corner's two
+    // sides bound the rows down to the first of the corners beside it, and each side after such
+    // a corner takes the place of the one before it.
+    const bool level = cy[0] == cy[1] || cy[1] == cy[2] || cy[2] == cy[3] || cy[3] == cy[0];
+    if (!level) {
+        int t = 0;
+        for (int k = 1; k < 4; ++k)
+            if (cy[k] < cy[t])
+                t = k;
+        const int u = (t + 1) & 3, b = (t + 2) & 3, v = (t + 3) & 3;
+        // The rows from which the sides after the corners beside the top one bound the line.
+        const int uRow = ceilInt(cy[u] - 0.5);
+        const int vRow = ceilInt(cy[v] - 0.5);
+        if (uRow + 0.5 != cy[u] && vRow + 0.5 != cy[v]) {
+            auto side = [&](int i) {
+                const int j = (i + 1) & 3;
+                return Side{cx[i], cy[i], (cx[j] - cx[i]) / (cy[j] - cy[i]), firstRow, endRow};
+            };
+            const Side tu = side(t), ub = side(u), bv = side(b), vt = side(v);
+            const int uFrom = std::clamp(uRow, firstRow, endRow);
+            const int vFrom = std::clamp(vRow, firstRow, endRow);
+            const int upper = std::min(uFrom, vFrom);
+            const int lower = std::max(uFrom, vFrom);
+            if (firstRow < upper)
+                twoSides(tu, vt, firstRow, upper);
+            if (upper < lower)
+                twoSides(uFrom < vFrom ? ub : tu, uFrom < vFrom ? vt : bv, upper, lower);
+            if (lower < endRow)
+                twoSides(ub, bv, lower, endRow);
+            return;
+        }
+    }
+
+    // Level sides cross no row middle that the others do not.
+    Side sides[4];
+    int sideCount = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        if (cy[i] == cy[j])
+            continue;
+        const double yFrom = std::min(cy[i], cy[j]);
+        const double yTo = std::max(cy[i], cy[j]);
+        // Rows with yFrom <= y + 0.5 <= yTo. Subtracting a half is exact at these magnitudes, so
+        // the first is the least whole number not below yFrom - 0.5 and the end the least one
+        // above yTo - 0.5.
+        int first = ceilInt(yFrom - 0.5);
+        int end = ceilInt(yTo - 0.5);
+        if (end + 0.5 <= yTo)
+            ++end;
+        first = std::clamp(first, firstRow, endRow);
+        end = std::clamp(end, first, endRow);
+        if (first < end)
+            sides[sideCount++] = {cx[i], cy[i], (cx[j] - cx[i]) / (cy[j] - cy[i]), first, end};
+    }
+
     // Band by band: from each limit to the next one above it.
     for (int from = firstRow; from < endRow;) {
         int to = endRow;
@@ -201,113 +342,8 @@ void forEachLineRun(int x1, int y1, int x2, int y2, int width, const PixelRect& 
         for (int k = 0; k < sideCount; ++k)
             if (sides[k].first <= from && to <= sides[k].end)
                 active[activeCount++] = &sides[k];
-        if (activeCount == 2 && to - from <= SHORT_BAND) {
-            // A band of a few rows (most often where a line's end crosses them): its rows are
-            // laid row by row, which costs less than finding their blocks' boxes.
-            const Side& p = *active[0];
-            const Side& q = *active[1];
-            for (int y = from; y < to; ++y) {
-                const int xp = p.pixel(y);
-                const int xq = q.pixel(y);
-                emit(y, y + 1, std::min(xp, xq), std::max(xp, xq));
-            }
-        } else if (activeCount == 2) {
-            const Side& p = *active[0];
-            const Side& q = *active[1];
-            // Where the caller may know the pixels drawn: large blocks, then blocks. Along each
-            // side the pixel only moves one way, so a block's pixels lie between the sides'
-            // pixels in its first and last rows. Those come from the sides' positions in fixed
-            // point, found once per large block and then a step per row: they drift from the
-            // exact ones by far less than 1/4096 of a pixel, so a position that is not that near
-            // a pixel's edge gives its pixel, and only the others are worked out exactly. A large
-            // block is first asked about roughly: from a pixel left of the least position to two
-            // right of the most, which holds every pixel the exact positions could give.
-            constexpr int FRACTION = 24;
-            constexpr std::int64_t ONE = std::int64_t{1} << FRACTION;
-            constexpr std::int64_t NEAR = ONE >> 12;
-            // Near-level sides cross a row or two: their steps would not fit.
-            const bool stepped = std::abs(p.step) < 65536.0 && std::abs(q.step) < 65536.0;
-            const std::int64_t pStep = stepped ? static_cast<std::int64_t>(p.step * ONE) : 0;
-            const std::int64_t qStep = stepped ? static_cast<std::int64_t>(q.step * ONE) : 0;
-            auto position = [&](const Side& side, int y) {
-                return static_cast<std::int64_t>((side.at(y + 0.5) - 0.5) * static_cast<double>(ONE));
-            };
-            // The pixel of a side in row y at the given position, which is the side's there.
-            auto clearOfEdge = [](std::int64_t at) {
-                const std::int64_t fraction = at & (ONE - 1);
-                return fraction > NEAR && fraction < ONE - NEAR;
-            };
-            auto pixelAt = [&](const Side& side, std::int64_t at, int y) -> std::int64_t {
-                if (clearOfEdge(at))
-                    return (at >> FRACTION) + 1;
-                return side.pixel(y);
-            };
-            constexpr int LARGE = LINE_BLOCK_ROWS * LINE_BLOCK_ROWS_PER_LARGE;
-            for (int large = from; large < to;) {
-                const int largeEnd = std::min(to, (large & -LARGE) + LARGE);
-                std::int64_t pAt = 0, qAt = 0;
-                if (stepped) {
-                    pAt = position(p, large);
-                    qAt = position(q, large);
-                    if (largeEnd - large > LINE_BLOCK_ROWS) {
-                        const std::int64_t pEnd = pAt + (largeEnd - large) * pStep;
-                        const std::int64_t qEnd = qAt + (largeEnd - large) * qStep;
-                        const std::int64_t least =
-                            std::min(std::min(pAt, pEnd), std::min(qAt, qEnd)) >> FRACTION;
-                        const std::int64_t most =
-                            (std::max(std::max(pAt, pEnd), std::max(qAt, qEnd)) >> FRACTION) + 2;
-                        const int x0 = static_cast<int>(std::max<std::int64_t>(clip.left, least));
-                        const int xEnd = static_cast<int>(std::min<std::int64_t>(clip.right, most));
-                        if (x0 >= xEnd || coveredRoughly(large, largeEnd, x0, xEnd)) {
-                            large = largeEnd;
-                            continue;
-                        }
-                    }
-                }
-                for (int block = large; block < largeEnd;) {
-                    const int blockEnd =
-                        std::min(largeEnd, (block & -LINE_BLOCK_ROWS) + LINE_BLOCK_ROWS);
-                    const int last = blockEnd - 1;
-                    std::int64_t left, right;
-                    if (stepped) {
-                        const std::int64_t pLast = pAt + (last - block) * pStep;
-                        const std::int64_t qLast = qAt + (last - block) * qStep;
-                        // The least and most positions give the least and most pixels, unless
-                        // one of them is near a pixel's edge, where the ones near it could
-                        // fall either way.
-                        const std::int64_t least =
-                            std::min(std::min(pAt, pLast), std::min(qAt, qLast));
-                        const std::int64_t most =
-                            std::max(std::max(pAt, pLast), std::max(qAt, qLast));
-                        if (clearOfEdge(least) && clearOfEdge(most)) {
-                            left = (least >> FRACTION) + 1;
-                            right = (most >> FRACTION) + 1;
-                        } else {
-                            const std::int64_t p0 = pixelAt(p, pAt, block);
-                            const std::int64_t p1 = pixelAt(p, pLast, last);
-                            const std::int64_t q0 = pixelAt(q, qAt, block);
-                            const std::int64_t q1 = pixelAt(q, qLast, last);
-                            left = std::min(std::min(p0, p1), std::min(q0, q1));
-                            right = std::max(std::max(p0, p1), std::max(q0, q1));
-                        }
-                        pAt = pLast + pStep;
-                        qAt = qLast + qStep;
-                    } else {
-                        const std::int64_t p0 = p.pixel(block);
-                        const std::int64_t p1 = p.pixel(last);
-                        const std::int64_t q0 = q.pixel(block);
-                        const std::int64_t q1 = q.pixel(last);
-                        left = std::min(std::min(p0, p1), std::min(q0, q1));
-                        right = std::max(std::max(p0, p1), std::max(q0, q1));
-                    }
-                    const int x0 = static_cast<int>(std::max<std::int64_t>(clip.left, left));
-                    const int xEnd = static_cast<int>(std::min<std::int64_t>(clip.right, right));
-                    if (x0 < xEnd && !covered(block, blockEnd, x0, xEnd))
-                        between(p, q, block, blockEnd);
-                    block = blockEnd;
-                }
-                large = largeEnd;
-            }
+        if (activeCount == 2) {
+            twoSides(*active[0], *active[1], from, to);
         } else if (activeCount > 0) {
             for (int y = from; y < to; ++y) {
                 int left = active[0]->pixel(y);
