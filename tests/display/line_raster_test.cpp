@@ -280,6 +280,36 @@ TEST(LineRaster, DrawsALineAgainOverWhatCameBetween) {
     }
 }
 
+// A marker's runs need only stay until the raster finishes: runs written anew at the same place
+// (a painter's next shape) are laid in as they are then, inside the clipping and across its edge.
+TEST(LineRaster, TakesAMarkersRunsAnewAfterAFinish) {
+    const PixelRect clip{0, 0, W, H};
+    const std::uint32_t red = 0xffc81414u, blue = 0xff1414c8u;
+    Stamps stamps;
+    std::vector<StampRun>& runs = stamps.shapes[0];
+    Picture want;
+    Picture got;
+    LineRaster raster(got.image(clip));
+    const Element inside{true, 50, 60, 0, 0, 0, red, blue};
+    const Element acrossTheEdge{true, W - 4, 100, 0, 0, 0, blue, red};
+    for (const Element& e : {inside, acrossTheEdge})
+        drawBoth(want, raster, e, stamps, clip);
+    raster.finish();
+    // The same number of runs, each a row lower and the pen's and the brush's parts swapped.
+    for (StampRun& run : runs) {
+        ++run.row;
+        run.brush = !run.brush;
+    }
+    for (const Element& e : {inside, acrossTheEdge})
+        drawBoth(want, raster, e, stamps, clip);
+    raster.finish();
+    int differing = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            differing += want.at(x, y) != got.at(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 // Too few rows for two bands: everything is drawn by the calling thread.
 TEST(LineRaster, DrawsShortClippingsOnOneBand) {
     Picture got;

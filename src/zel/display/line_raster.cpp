@@ -118,7 +118,11 @@ public:
         rows_.top = top;
         rows_.bottom = bottom;
     }
-    void forget() { painted_.forget(); }
+    // What comes next may draw over the pixels the mask knows, and stamps' runs may go.
+    void forget() {
+        painted_.forget();
+        shape_.runs = nullptr;
+    }
     void draw(const Op& op) {
         if (op.runs)
             stamp(op);
@@ -129,6 +133,7 @@ public:
 private:
     void line(const Op& op);
     void stamp(const Op& op);
+    void takeShape(const Op& op);
 
     PixelImage image_;
     PixelRect rows_; // the clipping, cut to the band's rows
@@ -141,6 +146,17 @@ private:
     std::uint32_t maskAsked_ = 0;
     std::uint32_t maskFound_ = 0;
     std::uint32_t maskSkip_ = 0;
+    // The pixels of the last marker stamp's shape, as byte offsets from its corner: markers are
+    // laid in mostly whole, in runs of one to five pixels, where a pixel at a time costs less than
+    // a run at a time. Its runs stay the same until the next forget().
+    struct Shape {
+        const StampRun* runs = nullptr;
+        std::size_t count = 0;
+        int width = 0; // the columns from the corner on that hold its pixels
+        std::vector<std::ptrdiff_t> pen;
+        std::vector<std::ptrdiff_t> brush;
+    };
+    Shape shape_;
 };
 
 void LineRaster::Band::line(const Op& op) {
@@ -209,9 +225,20 @@ void LineRaster::Band::stamp(const Op& op) {
     // The stamp's colours are not the mask's.
     painted_.forget();
     const std::size_t count = static_cast<std::size_t>(op.c);
-    // Mostly the marker lies within the band's rows and right of its left edge: then a run is
-    // cut at the right edge at most.
+    if (op.runs != shape_.runs || count != shape_.count)
+        takeShape(op);
+    // Mostly the marker lies within the band's rows and columns: then it is laid in pixel by
+    // pixel, else right of the left edge a run is cut at the right edge at most.
     if (top >= rows_.top && top + op.d <= rows_.bottom && left >= rows_.left) {
+        if (left + shape_.width <= rows_.right) {
+            unsigned char* corner = image_.data + static_cast<std::ptrdiff_t>(top) * image_.stride +
+                                    static_cast<std::ptrdiff_t>(left) * 4;
+            for (const std::ptrdiff_t offset : shape_.pen)
+                *reinterpret_cast<std::uint32_t*>(corner + offset) = op.pixel;
+            for (const std::ptrdiff_t offset : shape_.brush)
+                *reinterpret_cast<std::uint32_t*>(corner + offset) = op.other;
+            return;
+        }
         for (std::size_t i = 0; i < count; ++i) {
             const StampRun& run = op.runs[i];
             const int x0 = left + run.column;
@@ -232,6 +259,22 @@ void LineRaster::Band::stamp(const Op& op) {
         const int x1 = std::min(left + run.column + run.length, rows_.right);
         if (x0 < x1)
             std::fill(image_.row(y) + x0, image_.row(y) + x1, run.brush ? op.other : op.pixel);
+    }
+}
+
+void LineRaster::Band::takeShape(const Op& op) {
+    shape_.runs = op.runs;
+    shape_.count = static_cast<std::size_t>(op.c);
+    shape_.width = 0;
+    shape_.pen.clear();
+    shape_.brush.clear();
+    for (std::size_t i = 0; i < shape_.count; ++i) {
+        const StampRun& run = op.runs[i];
+        shape_.width = std::max(shape_.width, run.column + run.length);
+        for (int x = run.column; x < run.column + run.length; ++x)
+            (run.brush ? shape_.brush : shape_.pen)
+                .push_back(static_cast<std::ptrdiff_t>(run.row) * image_.stride +
+                           static_cast<std::ptrdiff_t>(x) * 4);
     }
 }
 
