@@ -280,6 +280,51 @@ TEST(LineRaster, DrawsALineAgainOverWhatCameBetween) {
     }
 }
 
+// On two bands a line repeated tens of thousands of lines later, beyond what the recent lines
+// keep, is left out while only lines of its colour came between, and drawn again after a line of
+// another colour or a marker.
+TEST(LineRaster, LeavesOutALineRepeatedFarBackOnlyOverItsOwnColour) {
+    if (!BandWorker::available())
+        GTEST_SKIP() << "one core";
+    const Stamps stamps;
+    const PixelRect clip{0, 0, W, H};
+    const std::uint32_t black = 0xff000000u, red = 0xffc81414u, blue = 0xff1414c8u;
+    const Element line{false, 10, 10, 200, 290, 1, black};
+    const Element crossing{false, 10, 290, 200, 10, 3, red};
+    const Element marker{true, 101, 145, 0, 0, 0, red, blue};
+    for (const std::optional<Element>& between :
+         {std::optional<Element>{}, std::optional<Element>{crossing}, std::optional<Element>{marker}}) {
+        Picture want;
+        Picture got;
+        LineRaster::Options options;
+        options.split = H / 2;
+        options.startAfter = 0;
+        options.minAverageRows = 0;
+        LineRaster raster(got.image(clip), options);
+        // The first element goes to one band, and the run to two after it.
+        drawBoth(want, raster, Element{false, 0, 0, 5, 300, 1, black}, stamps, clip);
+        drawBoth(want, raster, line, stamps, clip);
+        // Lines of the same colour, each of other ends.
+        for (int i = 0; i < 30000; ++i) {
+            const int x = i % 150, y = i / 150;
+            drawBoth(want, raster, Element{false, x, y, x + 40, y + 100, 1, black}, stamps, clip);
+        }
+        const std::size_t leftOut = raster.linesLeftOut();
+        if (between)
+            drawBoth(want, raster, *between, stamps, clip);
+        drawBoth(want, raster, line, stamps, clip);
+        raster.finish();
+        int differing = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                differing += want.at(x, y) != got.at(x, y);
+        const char* what = !between ? "nothing" : between->stamp ? "a marker" : "a red line";
+        EXPECT_EQ(differing, 0) << what << " between";
+        EXPECT_EQ(raster.bandedRuns(), 1u);
+        EXPECT_EQ(raster.linesLeftOut() - leftOut, between ? 0u : 1u) << what << " between";
+    }
+}
+
 // A marker's runs need only stay until the raster finishes: runs written anew at the same place
 // (a painter's next shape) are laid in as they are then, inside the clipping and across its edge.
 TEST(LineRaster, TakesAMarkersRunsAnewAfterAFinish) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -29,6 +30,15 @@ constexpr std::size_t BLOCK = 1024;
 constexpr std::uint32_t MASK_PROBE_LINES = 256;
 constexpr std::uint32_t MASK_MIN_SHARE = 16;
 constexpr std::uint32_t MASK_SKIP_LINES = 4096;
+// Asks the processor to fetch the memory at p into the cache, where it can.
+inline void prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 // Runs shorter than this many blocks say too little about the times to steer the split by.
 constexpr std::size_t STEER_MIN_BLOCKS = 4;
 
@@ -126,7 +136,7 @@ public:
     void draw(const Op& op) {
         if (op.runs)
             stamp(op);
-        else
+        else if (op.other != 0) // a line left out has no width
             line(op);
     }
 
@@ -334,6 +344,106 @@ private:
     std::optional<std::uint32_t> value_;
 };
 
+// The lines of a banded run laid in since the pixel value changed or anything but a line was laid
+// in, further back than the recent lines reach: a model's lines may repeat tens of thousands of
+// lines apart (the second of two passes over its points). A table of 2^18 entries, too large for
+// the cache, so a block of elements is looked up at once before it is handed over, each entry
+// fetched ahead of its turn. One table serves every raster: only the holder of the band worker
+// uses it.
+class LineRaster::EarlierLines {
+public:
+    static EarlierLines& get() {
+        static EarlierLines table;
+        return table;
+    }
+    // A banded run begins: nothing laid in before counts.
+    void begin() {
+        if (entries_.empty())
+            entries_.assign(SIZE, Entry{});
+        forget();
+        value_.reset();
+    }
+    // Marks the lines of these elements, in order, that repeat one laid in since the last
+    // forgetting (a width of 0), and remembers the others; answers how many it marked.
+    std::size_t leaveOutRepeats(Op* ops, std::size_t count) {
+        std::size_t leftOut = 0;
+        std::size_t slots[BLOCK];
+        for (std::size_t i = 0; i < count; ++i)
+            slots[i] = ops[i].runs ? NONE : slot(ops[i]);
+        // Each entry is fetched this many elements ahead: about as many as the processor fetches
+        // at once.
+        constexpr std::size_t AHEAD = 16;
+        for (std::size_t i = 0; i < std::min(count, AHEAD); ++i)
+            if (slots[i] != NONE)
+                prefetch(&entries_[slots[i]]);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + AHEAD < count && slots[i + AHEAD] != NONE)
+                prefetch(&entries_[slots[i + AHEAD]]);
+            Op& op = ops[i];
+            if (op.runs) {
+                forget();
+                continue;
+            }
+            if (op.other == 0)
+                continue;
+            if (!value_ || *value_ != op.pixel) {
+                forget();
+                value_ = op.pixel;
+            }
+            if (slots[i] == NONE)
+                continue;
+            const std::uint64_t key = keyOf(op);
+            Entry& e = entries_[slots[i]];
+            if (e.generation == generation_ && e.key == key && e.width == op.other) {
+                op.other = 0;
+                ++leftOut;
+                continue;
+            }
+            e = Entry{key, generation_, op.other};
+        }
+        return leftOut;
+    }
+    void forget() {
+        if (++generation_ == 0) {
+            std::fill(entries_.begin(), entries_.end(), Entry{});
+            generation_ = 1;
+        }
+    }
+
+private:
+    static constexpr int SIZE_BITS = 18;
+    static constexpr std::size_t SIZE = std::size_t{1} << SIZE_BITS; // 4 MB
+    static constexpr std::size_t NONE = ~std::size_t{0};
+    struct Entry {
+        std::uint64_t key = 0;
+        std::uint32_t generation = 0; // never the current one
+        std::uint32_t width = 0;
+    };
+    static bool fits(std::int32_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
+    // The ends in 16 bits each, the smaller one first (either way round gives the same pixels).
+    static std::uint64_t keyOf(const Op& op) {
+        std::int32_t x1 = op.a, y1 = op.b, x2 = op.c, y2 = op.d;
+        if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
+        return (std::uint64_t{static_cast<std::uint16_t>(x1)} << 48) |
+               (std::uint64_t{static_cast<std::uint16_t>(y1)} << 32) |
+               (std::uint64_t{static_cast<std::uint16_t>(x2)} << 16) |
+               std::uint64_t{static_cast<std::uint16_t>(y2)};
+    }
+    // Lines whose ends do not fit in 16 bits are not looked up.
+    static std::size_t slot(const Op& op) {
+        if (op.other == 0 || !fits(op.a) || !fits(op.b) || !fits(op.c) || !fits(op.d))
+            return NONE;
+        const std::uint64_t h = (keyOf(op) ^ (std::uint64_t{op.other} << 7)) * 0x9e3779b97f4a7c15u;
+        return static_cast<std::size_t>(h >> (64 - SIZE_BITS));
+    }
+    std::vector<Entry> entries_;
+    std::uint32_t generation_ = 1;
+    std::optional<std::uint32_t> value_;
+};
+
 LineRaster::LineRaster(const PixelImage& image, const Options& options)
     : image_(image), options_(options), upper_(std::make_unique<Band>(image)),
       lower_(std::make_unique<Band>(image)), recent_(std::make_unique<RecentLines>()) {
@@ -365,8 +475,10 @@ void LineRaster::add(const Op& element) {
         recent_->forget();
     } else {
         recent_->setValue(element.pixel);
-        if (recent_->seen(element))
+        if (recent_->seen(element)) {
+            ++leftOut_;
             return;
+        }
     }
     if (!banded_) {
         upper_->draw(element);
@@ -388,6 +500,7 @@ void LineRaster::add(const Op& element) {
     }
     blocks_[block][count_ % BLOCK] = element;
     if (++count_ % BLOCK == 0) {
+        leftOut_ += EarlierLines::get().leaveOutRepeats(blocks_[block].get(), BLOCK);
         publish(false);
         drawUpperUpTo(count_);
     }
@@ -424,6 +537,7 @@ void LineRaster::tryStart() {
     upperSeconds_ = 0.0;
     lowerSeconds_ = 0.0;
     handedOver_.store(0, std::memory_order_relaxed);
+    EarlierLines::get().begin();
     startTime_ = now();
     banded_ = true;
     BandWorker::get().start([this] { drawLower(); });
@@ -463,6 +577,9 @@ void LineRaster::drawLower() {
 
 void LineRaster::finish() {
     if (banded_) {
+        if (count_ % BLOCK != 0)
+            leftOut_ += EarlierLines::get().leaveOutRepeats(blocks_[count_ / BLOCK].get(),
+                                                            count_ % BLOCK);
         publish(true);
         drawUpperUpTo(count_);
         const double callerSeconds = now() - startTime_;

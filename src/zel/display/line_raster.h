@@ -65,7 +65,8 @@ struct StampRun {
 // asked less (see the source). Before that, a line with the same ends (either way round) and
 // width as one laid in lately is left out whole, where every element since was a line of the same
 // pixel value: it would set no pixel the first did not (a mesh's shared sides, or lines to and
-// from the same points, repeat so).
+// from the same points, repeat so). On two bands, the lines of the run that repeat one further
+// back are left out too, looked up a block at a time before the block is handed over.
 class LineRaster {
 public:
     struct Options {
@@ -105,6 +106,8 @@ public:
 
     // How many runs were drawn on two bands.
     std::size_t bandedRuns() const { return bandedRuns_; }
+    // How many lines were left out as repeats.
+    std::size_t linesLeftOut() const { return leftOut_; }
 
     // One element as laid in: a line or a marker stamp.
     struct Op {
@@ -115,6 +118,7 @@ public:
     };
     class Band;
     class RecentLines;
+    class EarlierLines;
 
 private:
     void add(const Op& op);
@@ -149,6 +153,7 @@ private:
     double upperSeconds_ = 0.0;
     double lowerSeconds_ = 0.0; // the worker's, without its waits; read after it is done
     std::size_t bandedRuns_ = 0;
+    std::size_t leftOut_ = 0;
 };
 
 } // namespace zel
