@@ -61,6 +61,20 @@ INSTANTIATE_TEST_SUITE_P(
                    {10, 1.5f, 0}}),
     [](const auto& info) { return info.param.name; });
 
+// A window keeps its model's view centre between paints: another model, or the same one with a
+// point moved, is centred anew, and a copy of the same model keeps the centre.
+TEST(ViewCentreCache, FindsTheCentreAgainOnlyForOtherPoints) {
+    const EditorMesh first = meshOf({point("a", 10, 1, 0), point("b", 20, 3, 0)});
+    ViewCentreCache cache;
+    EXPECT_EQ(cache.of(first), glm::vec3(10, 1.5f, 0));
+    const EditorMesh copy = first;
+    EXPECT_EQ(cache.of(copy), glm::vec3(10, 1.5f, 0));
+    const EditorMesh moved = meshOf({point("a", 10, 1, 0), point("b", 40, 3, 0)});
+    EXPECT_EQ(cache.of(moved), glm::vec3(20, 1.5f, 0));
+    EXPECT_EQ(cache.of(EditorMesh()), glm::vec3(0, 0, 0));
+    EXPECT_EQ(cache.of(first), glm::vec3(10, 1.5f, 0));
+}
+
 namespace {
 struct OrientationCase {
     std::string name;

@@ -68,20 +68,6 @@ private:
     const T* found_ = nullptr;
 };
 
-// The model point drawn at the middle of the drawing area (before panning): the middle of the
-// model's bounding box. Starting the box at zero keeps the origin in it, so an empty model shows
-// the origin and the grid's centre stays on the screen.
-glm::vec3 viewCentre(const EditorMesh& mesh) {
-    glm::vec3 lo(0.0f);
-    glm::vec3 hi(0.0f);
-    for (const Vertex& v : mesh.vertices()) {
-        const glm::vec3 p = vertexPosition(v);
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    return (lo + hi) * 0.5f;
-}
-
 } // namespace
 
 glm::vec2 Project::project(const glm::vec3& p) const {
@@ -197,8 +183,32 @@ glm::vec3 pivotPosition(const Pivot& p) {
             static_cast<float>(p.z.toBase())};
 }
 
+// Starting the box at zero keeps the origin in it, so an empty model shows the origin and the
+// grid's centre stays on the screen.
+glm::vec3 viewCentre(const EditorMesh& mesh) {
+    glm::vec3 lo(0.0f);
+    glm::vec3 hi(0.0f);
+    for (const Vertex& v : mesh.vertices()) {
+        const glm::vec3 p = vertexPosition(v);
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return (lo + hi) * 0.5f;
+}
+
+glm::vec3 ViewCentreCache::of(const EditorMesh& mesh) {
+    if (!mesh_ || &mesh_->vertices() != &mesh.vertices()) {
+        mesh_ = mesh;
+        centre_ = viewCentre(mesh);
+    }
+    return centre_;
+}
+
 glm::mat4 computeViewMatrix(const Camera& camera, const EditorMesh& mesh) {
-    const glm::vec3 centre = viewCentre(mesh);
+    return computeViewMatrix(camera, viewCentre(mesh));
+}
+
+glm::mat4 computeViewMatrix(const Camera& camera, const glm::vec3& centre) {
     glm::mat4 m(1.0f);
     m = glm::translate(
         m, glm::vec3(static_cast<float>(-camera.shiftX), static_cast<float>(-camera.shiftY), 0.0f));

@@ -56,6 +56,23 @@ glm::vec3 pivotPosition(const Pivot& p);
 // The model-to-screen matrix. The model is centred on the middle of its bounding box, and that
 // box always contains the origin.
 glm::mat4 computeViewMatrix(const Camera& camera, const EditorMesh& mesh);
+// The same about a centre found already (viewCentre).
+glm::mat4 computeViewMatrix(const Camera& camera, const glm::vec3& centre);
+// The model point drawn at the middle of the drawing area (before panning): the middle of the
+// model's bounding box.
+glm::vec3 viewCentre(const EditorMesh& mesh);
+
+// The view centre of the last model asked about, found again only for another list of points (a
+// large model's points take milliseconds to go through, in every paint of a turn). It keeps that
+// model's lists, so no other list can come to lie where they lay.
+class ViewCentreCache {
+public:
+    glm::vec3 of(const EditorMesh& mesh);
+
+private:
+    std::optional<EditorMesh> mesh_;
+    glm::vec3 centre_{0.0f};
+};
 
 // The camera zoomed so the whole model fits the client area, with the pan reset; the angles stay.
 Camera autoscale(const Camera& camera, const EditorMesh& mesh, int clientWidth, int clientHeight);

@@ -53,8 +53,8 @@ Canvas::Canvas(wxWindow* parent, CanvasOwner* owner)
 }
 
 void Canvas::draw(wxDC& dc, bool niceAllowed) {
-    const auto ctx = makeDrawCtx(dc, niceAllowed, camera_, owner_->shownModel(), owner_->flags(),
-                                 GetClientSize());
+    const auto ctx = makeDrawCtx(dc, niceAllowed, camera_, centres_.of(owner_->shownModel()),
+                                 owner_->flags(), GetClientSize());
     if (ctx)
         owner_->draw(*ctx);
 }
@@ -63,7 +63,7 @@ Project Canvas::getProject() const {
     const EditorMesh mesh = owner_->shownModel();
     const wxSize size = GetClientSize();
     Project p;
-    p.matrix = computeViewMatrix(camera_, mesh);
+    p.matrix = computeViewMatrix(camera_, centres_.of(mesh));
     p.width = static_cast<float>(size.x);
     p.height = static_cast<float>(size.y);
     p.camera = camera_;

@@ -54,6 +54,8 @@ private:
     bool rightDown_ = false;
     bool middleDown_ = false;
     Camera camera_;
+    // The shown model's view centre between paints (asked for by const questions too).
+    mutable ViewCentreCache centres_;
     // The camera is the fit of the last autoscale, and nobody has moved it since.
     bool fitted_ = false;
     // A paint has asked for the tooltip to be worked out once the drawing is done.

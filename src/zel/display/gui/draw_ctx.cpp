@@ -18,8 +18,14 @@ wxFont labelFontOf(const Settings& settings) {
 std::shared_ptr<DrawCtx> makeDrawCtx(wxDC& dc, bool niceAllowed, const Camera& camera,
                                      const EditorMesh& mesh, const ViewFlags& flags,
                                      wxSize clientSize) {
+    return makeDrawCtx(dc, niceAllowed, camera, viewCentre(mesh), flags, clientSize);
+}
+
+std::shared_ptr<DrawCtx> makeDrawCtx(wxDC& dc, bool niceAllowed, const Camera& camera,
+                                     const glm::vec3& centre, const ViewFlags& flags,
+                                     wxSize clientSize) {
     const SettingsPtr settings = currentSettings();
-    Project projection{computeViewMatrix(camera, mesh),
+    Project projection{computeViewMatrix(camera, centre),
                        static_cast<float>(clientSize.GetWidth()),
                        static_cast<float>(clientSize.GetHeight()),
                        camera,

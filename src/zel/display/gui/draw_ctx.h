@@ -59,6 +59,10 @@ protected:
 std::shared_ptr<DrawCtx> makeDrawCtx(wxDC& dc, bool niceAllowed, const Camera& camera,
                                      const EditorMesh& mesh, const ViewFlags& flags,
                                      wxSize clientSize);
+// The same about the model's view centre found already (a window keeps it between paints).
+std::shared_ptr<DrawCtx> makeDrawCtx(wxDC& dc, bool niceAllowed, const Camera& camera,
+                                     const glm::vec3& centre, const ViewFlags& flags,
+                                     wxSize clientSize);
 
 // The label font of the settings.
 wxFont labelFontOf(const Settings& settings);
