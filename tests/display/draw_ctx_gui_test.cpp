@@ -176,6 +176,20 @@ INSTANTIATE_TEST_SUITE_P(
                     ChoiceCase{"unknown", static_cast<Settings::RenderStyle>(5), true, "none"}),
     [](const auto& info) { return info.param.name; });
 
+// A label font scaled by depth (the orientation axes' names) is drawn at the factor in steps of a
+// twentieth, so a turn asks the toolkit for the same few sizes again instead of a new one in
+// every paint.
+TEST(FastDrawCtx, ScalesLabelFontsInStepsOfATwentieth) {
+    BitmapSurface canvas(40, 40);
+    const wxFont font(wxFontInfo(10).Family(wxFONTFAMILY_SWISS));
+    FastDrawCtx ctx(projectOf(EditorMesh(), Camera{}), font, &canvas.dc);
+    for (const auto& [factor, drawn] : std::vector<std::pair<double, double>>{
+             {1.0, 1.0}, {0.8, 0.8}, {0.8137, 0.8}, {0.8262, 0.85}, {1.149, 1.15}, {0.974, 0.95}}) {
+        ctx.setScaledFont(BLACK, factor);
+        EXPECT_NEAR(canvas.dc.GetFont().GetFractionalPointSize(), 10.0 * drawn, 1e-4) << factor;
+    }
+}
+
 TEST(FastDrawCtx, TruncatesTowardZeroAfterTheOriginAndClipsWithoutIt) {
     BitmapSurface canvas(40, 40);
     {

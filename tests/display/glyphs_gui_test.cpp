@@ -279,25 +279,6 @@ TEST(OrientationAxes, DrawInTheTopRightCornerWithLabelsScaledByDepth) {
         EXPECT_EQ(c.textColor, settings.axesColor);
 }
 
-// The names' sizes come in steps of a twentieth, so a turn asks the toolkit for a few fonts again
-// and again instead of a new one in every paint.
-TEST(OrientationAxes, ScaleTheirLabelsInSteps) {
-    Settings settings;
-    settings.axesLength = 30.0;
-    std::set<double> factors;
-    for (int step = 0; step < 50; ++step) {
-        RecordingDrawCtx ctx =
-            recorder(EditorMesh(), turned(fromBelow(20.0), 0.013 * step, 0.4), {}, settings);
-        drawOrientationAxes(ctx);
-        for (const DrawCall& c : ctx.callsOf("setScaledFont")) {
-            EXPECT_NEAR(c.factor * 20.0, std::round(c.factor * 20.0), 1e-9) << c.factor;
-            factors.insert(c.factor);
-        }
-    }
-    EXPECT_GT(factors.size(), 2u);
-    EXPECT_LT(factors.size(), 10u);
-}
-
 TEST(Grid, DrawsNothingForAZoomOfZero) {
     Camera c = fromBelow(0.0);
     RecordingDrawCtx ctx = recorder(EditorMesh(), c);

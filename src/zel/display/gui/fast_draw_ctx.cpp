@@ -227,10 +227,15 @@ void FastDrawCtx::setTextColor(Color c) {
     labelFontSelected_ = true;
 }
 
+double fastFontScale(double factor) {
+    constexpr double STEPS = 20.0;
+    return std::round(factor * STEPS) / STEPS;
+}
+
 void FastDrawCtx::setScaledFont(Color c, double factor) {
     labelFontSelected_ = false;
     dc_->SetTextForeground(toWxColour(c));
-    dc_->SetFont(labelFont.Scaled(static_cast<float>(factor)));
+    dc_->SetFont(labelFont.Scaled(static_cast<float>(fastFontScale(factor))));
 }
 
 void FastDrawCtx::drawLine(float x1, float y1, float x2, float y2) {

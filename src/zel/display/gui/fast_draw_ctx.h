@@ -21,6 +21,12 @@
 
 namespace zel {
 
+// The scale the fast context draws a scaled label font at: the factor in steps of a twentieth. The
+// toolkit looks a font up anew for each size it has not drawn lately, and the orientation axes'
+// names, scaled by their depth, took a few milliseconds each in every paint of a turn; in steps,
+// a turn asks for the same few sizes again.
+double fastFontScale(double factor);
+
 // Draws with integer DC coordinates and without anti-aliasing: the context for large models and
 // slow machines. Every position is moved by the current origin and then truncated toward zero;
 // widths and heights are truncated as they are.

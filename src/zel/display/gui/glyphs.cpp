@@ -20,7 +20,6 @@ constexpr double GRID_REACH = 0.7;
 constexpr double AXIS_RAY_MIN_SHARE = 0.15;
 // How much nearer orientation-axis labels grow (and farther ones shrink).
 constexpr double AXIS_LABEL_DEPTH_SCALING = 0.2;
-constexpr double AXIS_LABEL_SCALE_STEPS = 20.0;
 constexpr float AXIS_LABEL_GAP = 2.0f;
 
 const std::array<glm::vec3, 3> UNIT_AXES{glm::vec3(1, 0, 0), glm::vec3(0, 1, 0),
@@ -49,14 +48,6 @@ void drawAxisRay(DrawCtx& ctx, const glm::vec2& o, const glm::vec2& v) {
     t0 = std::max(t0, 0.0f);
     t1 = std::max(t1, 0.0f);
     drawLineBetween(ctx, o + t0 * v, o + t1 * v);
-}
-
-// The size of an axis's name, larger where the axis points toward the viewer, in steps of 1/20:
-// the toolkit looks a font up anew for each size it has not drawn lately, which took a few
-// milliseconds a name in every paint of a turn.
-double axisLabelScale(double depth, double scale) {
-    const double factor = 1.0 - depth * AXIS_LABEL_DEPTH_SCALING / scale;
-    return std::round(factor * AXIS_LABEL_SCALE_STEPS) / AXIS_LABEL_SCALE_STEPS;
 }
 
 } // namespace
@@ -190,7 +181,7 @@ void drawOrientationAxes(DrawCtx& ctx) {
         const glm::vec3 d = ctx.projectWithDepth(UNIT_AXES[i]) - o;
         const glm::vec2 end(static_cast<float>(centre.x + k * d.x),
                             static_cast<float>(centre.y + k * d.y));
-        ctx.setScaledFont(color, axisLabelScale(d.z, scale));
+        ctx.setScaledFont(color, 1.0 - d.z * AXIS_LABEL_DEPTH_SCALING / scale);
         drawLineBetween(ctx, centre, end);
         ctx.drawText(labels[i], end.x + AXIS_LABEL_GAP, end.y);
     }
