@@ -30,6 +30,19 @@ constexpr std::size_t BLOCK = 1024;
 constexpr std::uint32_t MASK_PROBE_LINES = 256;
 constexpr std::uint32_t MASK_MIN_SHARE = 16;
 constexpr std::uint32_t MASK_SKIP_LINES = 4096;
+// Runs shorter than this many blocks say too little about the times to steer the split by.
+constexpr std::size_t STEER_MIN_BLOCKS = 4;
+
+// A line's ends, the smaller one first: drawn either way round, a line sets the same pixels.
+struct Ends {
+    std::int32_t x1, y1, x2, y2;
+};
+Ends orderedEnds(const LineRaster::Op& op) {
+    if (op.c < op.a || (op.c == op.a && op.d < op.b))
+        return {op.c, op.d, op.a, op.b};
+    return {op.a, op.b, op.c, op.d};
+}
+
 // Asks the processor to fetch the memory at p into the cache, where it can.
 inline void prefetch(const void* p) {
 #if defined(__GNUC__) || defined(__clang__)
@@ -38,9 +51,6 @@ inline void prefetch(const void* p) {
     (void)p;
 #endif
 }
-
-// Runs shorter than this many blocks say too little about the times to steer the split by.
-constexpr std::size_t STEER_MIN_BLOCKS = 4;
 
 // The share of the rows the worker takes, from the times of the last runs: the calling thread
 // computes what it draws besides drawing its band, so it takes fewer rows. The cost of a row is
@@ -304,11 +314,7 @@ public:
     // Whether a line of the same ends (either way round, which gives the same pixels) and width was
     // laid in since the last forget(); it is remembered from now on.
     bool seen(const Op& op) {
-        std::int32_t x1 = op.a, y1 = op.b, x2 = op.c, y2 = op.d;
-        if (x2 < x1 || (x2 == x1 && y2 < y1)) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
+        const auto [x1, y1, x2, y2] = orderedEnds(op);
         const std::int32_t width = static_cast<std::int32_t>(op.other);
         if (entries_.empty())
             entries_.assign(SIZE, Entry{});
@@ -346,7 +352,7 @@ private:
 
 // The lines of a banded run laid in since the pixel value changed or anything but a line was laid
 // in, further back than the recent lines reach: a model's lines may repeat tens of thousands of
-// lines apart (the second of two passes over its points). A table of 2^18 entries, too large for
+// lines apart (as where its points are joined in two passes). A table of 2^18 entries, too large for
 // the cache, so a block of elements is looked up at once before it is handed over, each entry
 // fetched ahead of its turn. One table serves every raster: only the holder of the band worker
 // uses it.
@@ -422,11 +428,7 @@ private:
     static bool fits(std::int32_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
     // The ends in 16 bits each, the smaller one first (either way round gives the same pixels).
     static std::uint64_t keyOf(const Op& op) {
-        std::int32_t x1 = op.a, y1 = op.b, x2 = op.c, y2 = op.d;
-        if (x2 < x1 || (x2 == x1 && y2 < y1)) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
+        const auto [x1, y1, x2, y2] = orderedEnds(op);
         return (std::uint64_t{static_cast<std::uint16_t>(x1)} << 48) |
                (std::uint64_t{static_cast<std::uint16_t>(y1)} << 32) |
                (std::uint64_t{static_cast<std::uint16_t>(x2)} << 16) |
