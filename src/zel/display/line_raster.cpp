@@ -33,16 +33,6 @@ constexpr std::uint32_t MASK_SKIP_LINES = 4096;
 // Runs shorter than this many blocks say too little about the times to steer the split by.
 constexpr std::size_t STEER_MIN_BLOCKS = 4;
 
-// A line's ends, the smaller one first: drawn either way round, a line sets the same pixels.
-struct Ends {
-    std::int32_t x1, y1, x2, y2;
-};
-Ends orderedEnds(const LineRaster::Op& op) {
-    if (op.c < op.a || (op.c == op.a && op.d < op.b))
-        return {op.c, op.d, op.a, op.b};
-    return {op.a, op.b, op.c, op.d};
-}
-
 // Asks the processor to fetch the memory at p into the cache, where it can.
 inline void prefetch(const void* p) {
 #if defined(__GNUC__) || defined(__clang__)
@@ -314,7 +304,11 @@ public:
     // Whether a line of the same ends (either way round, which gives the same pixels) and width was
     // laid in since the last forget(); it is remembered from now on.
     bool seen(const Op& op) {
-        const auto [x1, y1, x2, y2] = orderedEnds(op);
+        std::int32_t x1 = op.a, y1 = op.b, x2 = op.c, y2 = op.d;
+        if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
         const std::int32_t width = static_cast<std::int32_t>(op.other);
         if (entries_.empty())
             entries_.assign(SIZE, Entry{});
@@ -428,7 +422,12 @@ private:
     static bool fits(std::int32_t v) { return v >= INT16_MIN && v <= INT16_MAX; }
     // The ends in 16 bits each, the smaller one first (either way round gives the same pixels).
     static std::uint64_t keyOf(const Op& op) {
-        const auto [x1, y1, x2, y2] = orderedEnds(op);
+        // The ends in order, as the recent lines take them.
+        std::int32_t x1 = op.a, y1 = op.b, x2 = op.c, y2 = op.d;
+        if (x2 < x1 || (x2 == x1 && y2 < y1)) {
+            std::swap(x1, x2);
+            std::swap(y1, y2);
+        }
         return (std::uint64_t{static_cast<std::uint16_t>(x1)} << 48) |
                (std::uint64_t{static_cast<std::uint16_t>(y1)} << 32) |
                (std::uint64_t{static_cast<std::uint16_t>(x2)} << 16) |
