@@ -89,6 +89,15 @@ void drawBoth(Picture& want, LineRaster& raster, const Element& e, const Stamps&
     }
 }
 
+// How many pixels the two pictures hold differently, within the given margin around them.
+int differingPixels(Picture& want, Picture& got, int margin = 0) {
+    int n = 0;
+    for (int y = -margin; y < H + margin; ++y)
+        for (int x = -margin; x < W + margin; ++x)
+            n += want.at(x, y) != got.at(x, y);
+    return n;
+}
+
 // Runs of elements with other drawing between them: long lines that pile up in two colours,
 // short ones, wide ones, lines far outside, markers among them, and elements repeated.
 std::vector<std::vector<Element>> randomRuns(unsigned seed) {
@@ -190,11 +199,7 @@ TEST_P(LineRasterBands, DrawTheSamePixelsAsEachElementDrawnInTurn) {
             for (int x = bx; x < bx + 20; ++x)
                 want.at(x, y) = got.at(x, y) = 0xffffffffu;
     }
-    int differing = 0;
-    for (int y = -Picture::MARGIN; y < H + Picture::MARGIN; ++y)
-        for (int x = -Picture::MARGIN; x < W + Picture::MARGIN; ++x)
-            differing += want.at(x, y) != got.at(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(want, got, Picture::MARGIN), 0);
     if (c.twoBands && BandWorker::available())
         EXPECT_GE(raster.bandedRuns(), 5u);
     else
@@ -257,24 +262,17 @@ TEST(LineRaster, DrawsALineAgainOverWhatCameBetween) {
             const char* what = between.stamp ? "marker" : between.pixel == red ? "red line" : "black line";
             Picture want;
             Picture got;
-            auto differing = [&] {
-                int n = 0;
-                for (int y = 0; y < H; ++y)
-                    for (int x = 0; x < W; ++x)
-                        n += want.at(x, y) != got.at(x, y);
-                return n;
-            };
             LineRaster raster(got.image(clip));
             drawBoth(want, raster, line, stamps, clip);
             drawBoth(want, raster, between, stamps, clip);
             drawBoth(want, raster, again, stamps, clip);
             raster.finish();
-            EXPECT_EQ(differing(), 0) << what;
+            EXPECT_EQ(differingPixels(want, got), 0) << what;
             // Other drawing over the line, then the line again.
             want.at(105, 79) = got.at(105, 79) = 0xffffffffu;
             drawBoth(want, raster, again, stamps, clip);
             raster.finish();
-            EXPECT_EQ(differing(), 0) << what << ", then other drawing";
+            EXPECT_EQ(differingPixels(want, got), 0) << what << ", then other drawing";
             EXPECT_EQ(got.at(105, 79), black);
         }
     }
@@ -314,12 +312,8 @@ TEST(LineRaster, LeavesOutALineRepeatedFarBackOnlyOverItsOwnColour) {
             drawBoth(want, raster, *between, stamps, clip);
         drawBoth(want, raster, line, stamps, clip);
         raster.finish();
-        int differing = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                differing += want.at(x, y) != got.at(x, y);
         const char* what = !between ? "nothing" : between->stamp ? "a marker" : "a red line";
-        EXPECT_EQ(differing, 0) << what << " between";
+        EXPECT_EQ(differingPixels(want, got), 0) << what << " between";
         EXPECT_EQ(raster.bandedRuns(), 1u);
         EXPECT_EQ(raster.linesLeftOut() - leftOut, between ? 0u : 1u) << what << " between";
     }
@@ -348,11 +342,7 @@ TEST(LineRaster, TakesAMarkersRunsAnewAfterAFinish) {
     for (const Element& e : {inside, acrossTheEdge})
         drawBoth(want, raster, e, stamps, clip);
     raster.finish();
-    int differing = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x)
-            differing += want.at(x, y) != got.at(x, y);
-    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingPixels(want, got), 0);
 }
 
 // Too few rows for two bands: everything is drawn by the calling thread.
@@ -423,11 +413,8 @@ TEST_P(LineRasterOverFullRegion, DrawsTheSamePixelsAsEachElementDrawnInTurn) {
         for (const Element& e : GetParam().after)
             draw(e);
         raster.finish();
-        int differing = 0;
-        for (int y = -Picture::MARGIN; y < H + Picture::MARGIN; ++y)
-            for (int x = -Picture::MARGIN; x < W + Picture::MARGIN; ++x)
-                differing += want.at(x, y) != got.at(x, y);
-        EXPECT_EQ(differing, 0) << (twoBands ? "two bands" : "one band");
+        EXPECT_EQ(differingPixels(want, got, Picture::MARGIN), 0)
+            << (twoBands ? "two bands" : "one band");
     }
 }
 
